@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+// The per-user text settings of application "cqcx", section "zcxx". Reading a key that was never
+// written gives the empty text; every reader substitutes its own default for it. Each save is
+// written through to the file at once.
+class SettingsStore
+{
+public:
+    // The user's own store (an INI file under the user's configuration folder).
+    SettingsStore();
+    // A store over the given INI file; tests pass a file in a temporary folder.
+    explicit SettingsStore(const QString& iniPath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    QString read(const QString& key) const;
+    void save(const QString& key, const QString& value);
+
+    // False once a save could not be written (folder not writable, disk full). The windows
+    // tell the user once.
+    bool lastSaveFailed() const { return m_saveFailed; }
+    QString fileName() const;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+    bool m_saveFailed = false;
+};

@@ -1,0 +1,4 @@
+#include "app/shell.h"
+
+// The settings window.
+void Shell::showSettings() {}

@@ -1,0 +1,7 @@
+#include "app/shell.h"
+
+// The start-up sequence: splash, detection, main window.
+void Shell::startUp()
+{
+    showMain();
+}

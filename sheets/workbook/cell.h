@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace wb {
+
+// One cell's value as a workbook stores it. Text is UTF-8.
+struct Cell
+{
+    enum class Type : std::uint8_t { Empty, Number, Text, Boolean, Error, Date };
+    Type type = Type::Empty;
+    // Number: the value. Boolean: 0 or 1. Date: the serial in the 1900 date system
+    // (readers of 1904 workbooks convert), the fraction being the time of day.
+    double number = 0;
+    // Text: the text as stored. Error: the error as the sheet shows it ("#N/A").
+    std::string text;
+
+    bool empty() const { return type == Type::Empty; }
+};
+
+// The text a cell's value becomes wherever the program stores it: text as is; numbers as
+// "%.15G" would print them ("1337", "4018.99999998843", "1.23456789012346E+18", "1E-11");
+// dates as "yyyy/M/d", with " H:mm:ss" when there is a time part, or "H:mm:ss" below 1;
+// booleans "TRUE"/"FALSE"; errors as stored; empty as "".
+std::string cellText(const Cell& cell);
+
+} // namespace wb

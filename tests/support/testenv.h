@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/shell.h"
+#include "fakedesktop.h"
+#include "scriptedrandom.h"
+#include "settings/settingsstore.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+// A whole program for one window test: settings in a temporary INI file, the desktop double,
+// scripted random numbers and the shell that knows the windows.
+struct TestEnv
+{
+    TestEnv()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("cqcx.ini")));
+        shell = std::make_unique<Shell>(desktop, *settings, random);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    FakeDesktop desktop;
+    ScriptedRandom random;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<Shell> shell;
+};
+
+// The directory of the committed test workbooks.
+inline QString testDataDir()
+{
+    return QStringLiteral(CQCX_TEST_DATA);
+}
