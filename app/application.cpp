@@ -3,6 +3,7 @@
 #include "app/qtdesktop.h"
 #include "app/shell.h"
 #include "draw/random.h"
+#include "settings/appearance.h"
 #include "settings/settingsstore.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 int runApplication(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    Appearance::registerFontSubstitutes();
     QApplication::setApplicationName(QStringLiteral("cqcx"));
     QApplication::setOrganizationName(QStringLiteral("cqcx"));
     QApplication::setApplicationVersion(QStringLiteral(CQCX_VERSION));
