@@ -1,0 +1,56 @@
+#include "names/namelist.h"
+
+#include "sheets/automation.h"
+
+#include <algorithm>
+
+namespace NameList {
+
+int dataRows(const xl::Worksheet& sheet, Extent extent)
+{
+    const int lastA = sheet.RangeEndUpRow(QStringLiteral("A65536"));
+    if (extent == Extent::ColumnA)
+        return lastA - 1;
+    const int lastB = sheet.RangeEndUpRow(QStringLiteral("B65536"));
+    return std::max(lastA, lastB) - 1;
+}
+
+std::vector<Entry> readRows(const xl::Worksheet& sheet, int rows)
+{
+    std::vector<Entry> out;
+    out.reserve(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int r = 1; r <= rows; ++r)
+        out.push_back({sheet.Cells(r + 1, 1), sheet.Cells(r + 1, 2)});
+    return out;
+}
+
+std::optional<QString> readEntryRange(const xl::Worksheet& sheet, int startRow, int startColumn)
+{
+    const int last = sheet.CellsEndUpRow(lastSheetRow - 1, startColumn);
+    const int count = last - startRow + 1;
+    // A start row below the data gives a count under 0: that is no range either, and must
+    // not wipe the list the user already has.
+    if (count < 1)
+        return std::nullopt;
+    QString text;
+    for (int i = 1; i <= count; ++i) {
+        const int r = startRow + i - 1;
+        text += sheet.Cells(r, startColumn);
+        text += u':';
+        text += sheet.Cells(r, startColumn + 1);
+        if (i < count)
+            text += u',';
+    }
+    return text;
+}
+
+std::optional<int> parsePosition(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok || value < 1 || value > 32766)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace NameList

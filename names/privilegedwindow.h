@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class Shell;
+
+// The window "特权设置": the preset list with its mode and the exclusion list.
+class PrivilegedWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PrivilegedWindow)
+public:
+    explicit PrivilegedWindow(Shell& shell, QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QTabWidget* SSTab1;
+    // Tab "抽选名单".
+    QLabel* Label6;
+    QComboBox* czms;
+    QPlainTextEdit* cxmd;
+    QLabel* Label5;
+    QLabel* Label4;
+    QPushButton* czmddr;
+    // Tab "排除名单".
+    QPlainTextEdit* pcmd;
+    QLabel* Label3;
+    QLabel* Label2;
+    QPushButton* pcmddr;
+    QPushButton* 确定;
+    QPushButton* 关闭;
+    QPushButton* lx;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void load();
+    void 确定_Click(); // SavePrivilegedSettings
+    void 关闭_Click();
+    void czmddr_Click();
+    void pcmddr_Click();
+    void lx_Click();
+    void placeTabControls();
+
+    Shell& m_shell;
+};

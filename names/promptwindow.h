@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class Shell;
+
+// The window "提示": asks for a workbook before the first draw, with the ways to import one or
+// to create an empty template.
+class PromptWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PromptWindow)
+public:
+    explicit PromptWindow(Shell& shell, QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* 导入;
+    QPushButton* 创建;
+    // Named after the control; QWidget::close() is reached explicitly.
+    QPushButton* close;
+
+private:
+    void 导入_Click();
+    void 创建_Click();
+    void close_Click();
+
+    Shell& m_shell;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Shell;
+
+// The window "导入信息": which sheet, column and row the preset list starts at.
+class RangeImportWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RangeImportWindow)
+public:
+    explicit RangeImportWindow(Shell& shell, QWidget* parent = nullptr);
+
+    // The sheets of the open workbook, in workbook order.
+    void setSheetNames(const QStringList& names);
+    const QStringList& sheetNames() const { return m_sheetNames; }
+    // Unloads the window once its entries were taken, without the way back of 关 闭.
+    void unload();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QComboBox* bm;
+    QLabel* Label4;
+    QLineEdit* lh;
+    QLabel* Label3;
+    QLineEdit* hh;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QPushButton* qd;
+    QPushButton* gb;
+
+protected:
+    // Closing the window by its frame is the same as 关 闭: the hidden windows come back.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void qd_Click();
+    void gb_Click();
+
+    Shell& m_shell;
+    QStringList m_sheetNames;
+    bool m_finished = false;
+};

@@ -1,0 +1,92 @@
+#include "names/sheetcalls.h"
+
+#include "app/desktop.h"
+#include "app/shell.h"
+#include "sheets/automation.h"
+#include "sheets/binding.h"
+
+#include <QDir>
+
+namespace SheetCalls {
+
+QString chooseWorkbook(Shell& shell, QWidget* parent)
+{
+    return shell.desktop().openFileName(parent, QStringLiteral("请选择文件"),
+                                         QStringLiteral("Excel (*.xls *.xlsx)"), QString());
+}
+
+void closeQuitRelease(SpreadsheetBinding& binding)
+{
+    if (xl::Application* app = binding.SpreadsheetApp()) {
+        app->workbooks().close();
+        app->Quit();
+    }
+    binding.releaseSpreadsheetApp();
+}
+
+void quitCloseRelease(SpreadsheetBinding& binding)
+{
+    if (xl::Application* app = binding.SpreadsheetApp()) {
+        app->Quit();
+        app->workbooks().close();
+    }
+    binding.releaseSpreadsheetApp();
+}
+
+void abandon(SpreadsheetBinding& binding) noexcept
+{
+    if (xl::Application* app = binding.SpreadsheetApp()) {
+        try {
+            app->workbooks().close();
+        } catch (...) {
+        }
+        try {
+            app->Quit();
+        } catch (...) {
+        }
+    }
+    binding.releaseSpreadsheetApp();
+}
+
+QString readFailure(const QString& path, const xl::AutomationError& error)
+{
+    const QString reason = error.description.isEmpty() ? QStringLiteral("错误代码 %1").arg(error.number)
+                                                       : error.description;
+    return QStringLiteral("无法读取工作簿“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+PoolRead readNamePool(SpreadsheetBinding& binding, const QString& path, NameList::Extent extent, int attempts)
+{
+    PoolRead out;
+    try {
+        xl::Application& app = binding.ConnectSpreadsheet();
+        app.setVisible(false);
+        xl::Workbook& book = app.workbooks().Open(path);
+        const xl::Worksheet& sheet = book.Worksheets(1);
+        const int rows = NameList::dataRows(sheet, extent);
+        if (rows < 1) {
+            quitCloseRelease(binding);
+            out.outcome = PoolRead::Outcome::NoData;
+            return out;
+        }
+        for (int attempt = 1;; ++attempt) {
+            try {
+                out.rows = NameList::readRows(sheet, rows);
+                break;
+            } catch (const xl::AutomationError&) {
+                if (attempt >= attempts)
+                    throw;
+            }
+        }
+        closeQuitRelease(binding);
+        out.outcome = PoolRead::Outcome::Read;
+    } catch (const xl::AutomationError& e) {
+        abandon(binding);
+        out.rows.clear();
+        out.outcome = PoolRead::Outcome::Failed;
+        out.message = readFailure(path, e);
+    }
+    return out;
+}
+
+} // namespace SheetCalls
