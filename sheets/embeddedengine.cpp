@@ -336,14 +336,12 @@ public:
         if (name.isEmpty())
             name = path;
         wb::ReadResult read = m_reader(QFile::encodeName(path).toStdString());
-        if (!read.workbook || read.error != wb::ReadError::None) {
-            const wb::ReadError error = read.error == wb::ReadError::None ? wb::ReadError::Corrupt : read.error;
-            fail(kApplicationDefined,
-                 QStringLiteral("无法打开工作簿“%1”：%2").arg(name, fromUtf8(wb::describe(error))));
-        }
-        if (read.workbook->sheets.empty())
-            fail(kApplicationDefined, QStringLiteral("无法打开工作簿“%1”：%2")
-                                          .arg(name, fromUtf8(wb::describe(wb::ReadError::NoWorksheet))));
+        if (read.error == wb::ReadError::None && !read.workbook)
+            read.error = wb::ReadError::Corrupt;
+        if (read.error == wb::ReadError::None && read.workbook->sheets.empty())
+            read.error = wb::ReadError::NoWorksheet;
+        if (read.error != wb::ReadError::None)
+            fail(kApplicationDefined, QStringLiteral("无法打开工作簿“%1”：%2").arg(name, fromUtf8(wb::describe(read))));
         m_books.push_back(std::make_unique<Book>(std::move(*read.workbook), QFileInfo(path).absoluteFilePath()));
         Book& book = *m_books.back();
         if (m_visible)
