@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "sheets/automation.h"
 #include "sheets/binding.h"
+#include "sheets/filedialog.h"
 
 #include <QDir>
 
@@ -11,8 +12,8 @@ namespace SheetCalls {
 
 QString chooseWorkbook(Shell& shell, QWidget* parent)
 {
-    return shell.desktop().openFileName(parent, QStringLiteral("请选择文件"),
-                                         QStringLiteral("Excel (*.xls *.xlsx)"), QString());
+    return FileDialog(shell.desktop(), parent, 0, QStringLiteral("请选择文件"),
+                      QStringLiteral("Excel (*.xls;*.xlsx)|*.xls;*.xlsx|"));
 }
 
 void closeQuitRelease(SpreadsheetBinding& binding)

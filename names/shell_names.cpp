@@ -13,9 +13,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextEdit>
 
 // Import, reload, template and the privileged settings.
 
@@ -24,18 +24,10 @@ namespace {
 const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
 const QString kNoChoice = QStringLiteral("您未选择基础数据表！");
 
-template <class T> T* control(QWidget* window, const char* name)
-{
-    return window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
-}
-
 // Item k of the group selector is group k; item 0 is the whole pool. All items go in at once,
 // so that a long group list costs one model update.
-void fillGroupSelector(QWidget* main, const QStringList& groups)
+void fillGroupSelector(QComboBox* zb, const QStringList& groups)
 {
-    auto* zb = control<QComboBox>(main, "zb");
-    if (!zb)
-        return;
     const QSignalBlocker quiet(zb);
     zb->clear();
     QStringList items;
@@ -43,12 +35,6 @@ void fillGroupSelector(QWidget* main, const QStringList& groups)
     items << QStringLiteral("全部") << groups;
     zb->addItems(items);
     zb->setCurrentIndex(0);
-}
-
-void enableStart(QWidget* main)
-{
-    if (auto* start = control<QPushButton>(main, "开始"))
-        start->setEnabled(true);
 }
 
 } // namespace
@@ -126,13 +112,13 @@ void Shell::importNamePool(ImportWay way)
         }
         m_state.ExcludeCount = 0;
     }
-    fillGroupSelector(main, m_state.GroupIndex);
-    enableStart(main);
+    fillGroupSelector(main->zb, m_state.GroupIndex);
+    main->开始->setEnabled(true);
 }
 
 void Shell::reloadNamePool()
 {
-    QWidget* main = mainWindow();
+    MainWindow* main = mainWindow();
     if (m_state.WorkbookPath.isEmpty()) {
         m_desktop.message(main, QStringLiteral("未获得基础数据文件路径，请先导入基础数据！"));
         return;
@@ -160,20 +146,17 @@ void Shell::reloadNamePool()
     if (m_state.GroupDrawCount.size() < static_cast<std::size_t>(m_state.groupCount()))
         m_state.GroupDrawCount.resize(static_cast<std::size_t>(m_state.groupCount()), 0);
 
-    if (auto* xm = control<QLabel>(main, "xm"))
-        xm->clear();
-    if (auto* xsjg = control<QWidget>(main, "xsjg")) {
-        if (auto* edit = qobject_cast<QTextEdit*>(xsjg))
-            edit->clear();
-        else
-            xsjg->setProperty("plainText", QString());
-    }
+    // The reload is the click of 重置, so the main window is there; without it the pools are
+    // all there is to renew.
+    if (!main)
+        return;
+    main->xm->clear();
+    main->xsjg->clear();
     // An item's text must name the group it selects.
     if (m_state.GroupIndex != groupsBefore)
-        fillGroupSelector(main, m_state.GroupIndex);
-    enableStart(main);
-    if (auto* ksts = control<QWidget>(main, "ksts"))
-        ksts->setVisible(true);
+        fillGroupSelector(main->zb, m_state.GroupIndex);
+    main->开始->setEnabled(true);
+    main->ksts->setVisible(true);
 }
 
 void Shell::exportTemplate(ImportWay way)
@@ -197,6 +180,10 @@ void Shell::exportTemplate(ImportWay way)
         m_desktop.message(mainWindow(), QStringLiteral("无法创建基础数据模板：%1").arg(e.description));
         return;
     }
-    if (way == ImportWay::Prompt)
+    if (way == ImportWay::Prompt) {
+        // The workbook goes to the user before the program ends; nothing runs after exitNow.
+        if (xl::Application* app = m_spreadsheet->SpreadsheetApp())
+            app->handOver();
         m_desktop.exitNow(0);
+    }
 }

@@ -163,7 +163,8 @@ int FakeSpreadsheet::Sheet::CellsEndUpRow(int row, int column) const
 QString FakeSpreadsheet::Sheet::Cells(int row, int column) const
 {
     if (m_owner->cellsReadsBeforeFailure == 0) {
-        m_owner->cellsReadsBeforeFailure = -1;
+        if (--m_owner->cellsFailures <= 0)
+            m_owner->cellsReadsBeforeFailure = -1;
         throw xl::AutomationError(1004, QStringLiteral("读取单元格失败"));
     }
     if (m_owner->cellsReadsBeforeFailure > 0)

@@ -32,7 +32,9 @@ public:
     QStringList log;
     // Planted failures.
     bool connectFails = false;
-    int cellsReadsBeforeFailure = -1; // -1: never; n: the (n+1)-th Cells read throws once
+    // -1: never; n: after n good reads of Cells, the next cellsFailures reads throw.
+    int cellsReadsBeforeFailure = -1;
+    int cellsFailures = 1;
     QHash<QString, QString> openFailures; // path -> description
     bool formatFailure = false;
 
