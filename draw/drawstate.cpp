@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+
 void DrawState::RemoveFromPool(std::int32_t p)
 {
     if (p < PoolRemaining)
@@ -48,20 +49,35 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
     PoolRemaining = static_cast<std::int32_t>(NamePool.size());
     GroupIndex.clear();
     GroupPool.clear();
-    QHash<QString, int> numberOf;
-    for (const Entry& row : NamePool) {
-        auto it = numberOf.constFind(row.group);
-        int k;
-        if (it == numberOf.constEnd()) {
-            GroupIndex.append(row.group);
-            GroupPool.emplace_back();
-            k = static_cast<int>(GroupIndex.size());
-            numberOf.insert(row.group, k);
-        } else {
-            k = it.value();
+    // Groups are found through an open-addressing table of group numbers, sized for one group
+    // per row so that it never fills up. QHash would hash every row's group with its per-process
+    // keyed hash, which made that the largest part of reading a whole sheet; the keys come from
+    // the user's own workbook, so the plain hash serves.
+    std::size_t capacity = 16;
+    while (capacity < 2 * NamePool.size())
+        capacity *= 2;
+    const std::size_t mask = capacity - 1;
+    std::vector<std::int32_t> slots(capacity, 0); // 0 empty, else a group number
+    std::vector<std::int32_t> groupOfRow(NamePool.size());
+    std::vector<std::int32_t> sizes;
+    for (std::size_t r = 0; r < NamePool.size(); ++r) {
+        const QString& group = NamePool[r].group;
+        std::size_t i = qHash(QStringView(group), 0) & mask;
+        while (slots[i] != 0 && GroupIndex[slots[i] - 1] != group)
+            i = (i + 1) & mask;
+        if (slots[i] == 0) {
+            GroupIndex.append(group);
+            sizes.push_back(0);
+            slots[i] = static_cast<std::int32_t>(GroupIndex.size());
         }
-        GroupPool[k - 1].append(row.name);
+        groupOfRow[r] = slots[i];
+        ++sizes[static_cast<std::size_t>(slots[i] - 1)];
     }
+    GroupPool.resize(sizes.size());
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        GroupPool[k].reserve(sizes[k]);
+    for (std::size_t r = 0; r < NamePool.size(); ++r)
+        GroupPool[static_cast<std::size_t>(groupOfRow[r] - 1)].append(NamePool[r].name);
     GroupRemaining.assign(GroupPool.size(), 0);
     MaxGroupSize = 0;
     for (std::size_t k = 0; k < GroupPool.size(); ++k) {

@@ -11,11 +11,16 @@
 #include "sheets/automation.h"
 #include "sheets/binding.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringListModel>
+#include <QTimer>
+#include <memory>
+#include <utility>
 
 // Import, reload, template and the privileged settings.
 
@@ -24,16 +29,35 @@ namespace {
 const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
 const QString kNoChoice = QStringLiteral("您未选择基础数据表！");
 
-// Item k of the group selector is group k; item 0 is the whole pool. All items go in at once,
-// so that a long group list costs one model update.
+// Freeing a whole sheet's worth of old rows and items takes as long as counting the new groups;
+// it waits until the import's click has been answered.
+template <class T> void releaseLater(T&& old)
+{
+    QTimer::singleShot(0, qApp, [held = std::make_shared<std::decay_t<T>>(std::forward<T>(old))] {});
+}
+
+void replacePools(DrawState& state, std::vector<Entry> rows)
+{
+    releaseLater(std::exchange(state.NamePool, {}));
+    releaseLater(std::exchange(state.GroupPool, {}));
+    state.rebuildPools(std::move(rows));
+}
+
+// Item k of the group selector is group k; item 0 is the whole pool. All items go in at once, as
+// one list model: a sheet with a group on every row gives tens of thousands of items, which one
+// by one would cost more than reading the sheet.
 void fillGroupSelector(QComboBox* zb, const QStringList& groups)
 {
     const QSignalBlocker quiet(zb);
-    zb->clear();
     QStringList items;
     items.reserve(groups.size() + 1);
     items << QStringLiteral("全部") << groups;
-    zb->addItems(items);
+    QAbstractItemModel* old = zb->model();
+    if (old && old->parent() == zb)
+        old->setParent(nullptr);
+    zb->setModel(new QStringListModel(items, zb));
+    if (old && !old->parent())
+        old->deleteLater();
     zb->setCurrentIndex(0);
 }
 
@@ -97,7 +121,7 @@ void Shell::importNamePool(ImportWay way)
     // A main window loaded here resets its counters first, so the import's values stand last.
     MainWindow* main = showMain();
     m_state.WorkbookPath = path;
-    m_state.rebuildPools(std::move(read.rows));
+    replacePools(m_state, std::move(read.rows));
     m_state.GroupDrawCount.assign(static_cast<std::size_t>(m_state.groupCount()), 0);
     if (way == ImportWay::Menu) {
         // The stored preset list is in force again; the exclusions wait for the next 确定 of the
@@ -140,7 +164,7 @@ void Shell::reloadNamePool()
     }
 
     const QStringList groupsBefore = m_state.GroupIndex;
-    m_state.rebuildPools(std::move(read.rows));
+    replacePools(m_state, std::move(read.rows));
     // The stop counters are kept; a group that is new since the import starts at 0, so that a
     // stop with it selected has a counter to add to.
     if (m_state.GroupDrawCount.size() < static_cast<std::size_t>(m_state.groupCount()))

@@ -2,6 +2,7 @@
 #include "names/namelist.h"
 
 #include <QTest>
+#include <map>
 
 using Rows = std::vector<QStringList>;
 Q_DECLARE_METATYPE(Rows)
@@ -86,6 +87,44 @@ private Q_SLOTS:
         s->cells[65534][2] = QStringLiteral("b");
         s->cells[65536][1] = QStringLiteral("not read");
         QCOMPARE(NameList::readEntryRange(*s, 65534, 1).value_or(QString()), QStringLiteral("a:b"));
+    }
+
+    // The pools of a whole sheet against a plain recount: every row's name at one place of its
+    // own group, groups in order of first appearance, also with a group on every row, where the
+    // group table is at its fullest.
+    void poolsOfAWholeSheet_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::newRow("a few groups") << 7;
+        QTest::newRow("thousands of groups") << 5000;
+        QTest::newRow("a group on every row") << 65535;
+    }
+    void poolsOfAWholeSheet()
+    {
+        QFETCH(int, groups);
+        std::vector<Entry> rows;
+        for (int r = 1; r <= 65535; ++r)
+            rows.push_back({QString::number((r * 7919) % groups), QString::number(r)});
+        std::vector<QString> firstSeen;
+        std::map<QString, QStringList> expected;
+        for (const Entry& e : rows) {
+            if (!expected.count(e.group))
+                firstSeen.push_back(e.group);
+            expected[e.group].append(e.name);
+        }
+        DrawState s;
+        s.rebuildPools(rows);
+        QCOMPARE(s.groupCount(), static_cast<int>(firstSeen.size()));
+        int largest = 0;
+        for (int k = 1; k <= s.groupCount(); ++k) {
+            const QString& g = s.GroupIndex[k - 1];
+            QCOMPARE(g, firstSeen[static_cast<std::size_t>(k - 1)]);
+            QCOMPARE(s.GroupPool[static_cast<std::size_t>(k - 1)], expected[g]);
+            QCOMPARE(s.GroupRemaining[static_cast<std::size_t>(k - 1)], expected[g].size());
+            largest = std::max(largest, static_cast<int>(expected[g].size()));
+        }
+        QCOMPARE(s.MaxGroupSize, largest);
+        QCOMPARE(s.PoolRemaining, 65535);
     }
 
     void position_data()
