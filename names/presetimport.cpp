@@ -56,7 +56,7 @@ void begin(Shell& shell)
         xl::Workbook& book = app.workbooks().Open(path);
         for (int i = 1, n = book.SheetsCount(); i <= n; ++i)
             sheets << book.Sheets(i).Name();
-    } catch (const xl::AutomationError& e) {
+    } catch (const std::exception& e) {
         SheetCalls::abandon(binding);
         notice.close();
         shell.desktop().message(nullptr, SheetCalls::readFailure(path, e));
@@ -112,7 +112,7 @@ void finish(Shell& shell, RangeImportWindow& window)
         } else {
             SheetCalls::closeQuitRelease(binding);
         }
-    } catch (const xl::AutomationError& e) {
+    } catch (const std::exception& e) {
         SheetCalls::abandon(binding);
         text.reset();
         notice.close();

@@ -7,6 +7,7 @@
 #include "sheets/filedialog.h"
 
 #include <QDir>
+#include <new>
 
 namespace SheetCalls {
 
@@ -49,11 +50,20 @@ void abandon(SpreadsheetBinding& binding) noexcept
     binding.releaseSpreadsheetApp();
 }
 
-QString readFailure(const QString& path, const xl::AutomationError& error)
+QString reasonOf(const std::exception& error)
 {
-    const QString reason = error.description.isEmpty() ? QStringLiteral("错误代码 %1").arg(error.number)
-                                                       : error.description;
-    return QStringLiteral("无法读取工作簿“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+    if (const auto* automation = dynamic_cast<const xl::AutomationError*>(&error))
+        return automation->description.isEmpty() ? QStringLiteral("错误代码 %1").arg(automation->number)
+                                                 : automation->description;
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return QStringLiteral("内存不足");
+    return QString::fromLocal8Bit(error.what());
+}
+
+QString readFailure(const QString& path, const std::exception& error)
+{
+    const QString reason = reasonOf(error);
+    return QStringLiteral("无法读取工作簿“%1”。\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 PoolRead readNamePool(SpreadsheetBinding& binding, const QString& path, NameList::Extent extent, int attempts)
@@ -81,7 +91,7 @@ PoolRead readNamePool(SpreadsheetBinding& binding, const QString& path, NameList
         }
         closeQuitRelease(binding);
         out.outcome = PoolRead::Outcome::Read;
-    } catch (const xl::AutomationError& e) {
+    } catch (const std::exception& e) {
         abandon(binding);
         out.rows.clear();
         out.outcome = PoolRead::Outcome::Failed;

@@ -9,9 +9,7 @@
 class QWidget;
 class Shell;
 class SpreadsheetBinding;
-namespace xl {
-struct AutomationError;
-}
+#include <exception>
 
 // The workbook steps that the import, the reload and the preset-list import share. Each
 // operation opens its own connection and ends it with close, Quit and release.
@@ -27,8 +25,11 @@ void quitCloseRelease(SpreadsheetBinding& binding);
 // The end after a failure: the same steps, each one allowed to fail in turn.
 void abandon(SpreadsheetBinding& binding) noexcept;
 
+// Why a workbook call failed: the description of an automation error, else what the failure
+// says of itself (a failure of the engine that is not an automation error is reported the same).
+QString reasonOf(const std::exception& error);
 // The message for a workbook that could not be read: names the file and the reason.
-QString readFailure(const QString& path, const xl::AutomationError& error);
+QString readFailure(const QString& path, const std::exception& error);
 
 struct PoolRead
 {

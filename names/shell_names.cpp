@@ -199,9 +199,9 @@ void Shell::exportTemplate(ImportWay way)
         sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
         sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
         sheet.setRowHeight(QStringLiteral("1:65536"), 30);
-    } catch (const xl::AutomationError& e) {
+    } catch (const std::exception& e) {
         SheetCalls::abandon(*m_spreadsheet);
-        m_desktop.message(mainWindow(), QStringLiteral("无法创建基础数据模板：%1").arg(e.description));
+        m_desktop.message(mainWindow(), QStringLiteral("无法创建基础数据模板：%1").arg(SheetCalls::reasonOf(e)));
         return;
     }
     if (way == ImportWay::Prompt) {

@@ -265,7 +265,8 @@ private Q_SLOTS:
         env->desktop.answerFile(broken);
         main->导入数据->trigger();
         QCOMPARE(env->desktop.messages.size(), 1);
-        QVERIFY(env->desktop.messages[0].text.contains(QStringLiteral("broken.xlsx")));
+        QCOMPARE(env->desktop.messages[0].text,
+                 QStringLiteral("无法读取工作簿“%1”。\n原因：无法打开工作簿“broken.xlsx”：文件已损坏或不完整").arg(broken));
         QCOMPARE(state().WorkbookPath, good);
         QCOMPARE(items(main->zb), (QStringList{"全部", "A"}));
     }

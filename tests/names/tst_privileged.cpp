@@ -379,7 +379,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
         QTest::newRow("choice cancelled") << "" << kNoChoice;
-        QTest::newRow("workbook gone") << "/data/gone.xlsx" << "无法读取工作簿“/data/gone.xlsx”：文件不存在";
+        QTest::newRow("workbook gone") << "/data/gone.xlsx" << "无法读取工作簿“/data/gone.xlsx”。\n原因：文件不存在";
     }
     void rangeImportWithoutWorkbook()
     {
