@@ -51,7 +51,8 @@ QPixmap startupBackground(const QSize& size)
 
     // Sparkles over the box.
     p.setBrush(QColor(0xFF, 0xD5, 0x4F));
-    for (const QPointF& s : {QPointF(w * 0.33, h * 0.2), QPointF(w * 0.05, h * 0.25), QPointF(w * 0.31, h * 0.62)}) {
+    for (const QPointF& s :
+         {QPointF(w * 0.33, h * 0.2), QPointF(w * 0.05, h * 0.25), QPointF(w * 0.31, h * 0.62)}) {
         QPainterPath star;
         const qreal a = h * 0.045;
         star.moveTo(s + QPointF(0, -a));

@@ -17,7 +17,7 @@ const QString kExcel = QStringLiteral("Excel.Application");
 // What the fakes saw, over all the objects of one test.
 struct Log
 {
-    QStringList created;   // automation names, in creation order
+    QStringList created; // automation names, in creation order
     QStringList destroyed;
     int quits = 0;
 };
@@ -26,7 +26,8 @@ struct Log
 class FakeApp final : public xl::Application
 {
 public:
-    FakeApp(QString name, QString behaviour, Log& log) : m_name(std::move(name)), m_behaviour(std::move(behaviour)), m_log(log)
+    FakeApp(QString name, QString behaviour, Log& log)
+        : m_name(std::move(name)), m_behaviour(std::move(behaviour)), m_log(log)
     {
         m_log.created << m_name;
     }
@@ -94,36 +95,44 @@ void TestBinding::detection_data()
     QTest::addColumn<QString>("connectsTo");   // empty: ConnectSpreadsheet fails with 429
 
     const QString critical = QStringLiteral("|错误|3");
-    QTest::newRow("only Excel") << QStringLiteral("Excel=ok") << QStringList{kExcel} << kExcel << QStringList()
-                                << kExcel;
-    QTest::newRow("all three: ET wins") << QStringLiteral("ET=ok,KET=ok,Excel=ok") << QStringList{kEt} << kEt
-                                        << QStringList() << kEt;
-    QTest::newRow("KET and Excel: KET wins") << QStringLiteral("KET=ok,Excel=ok") << QStringList{kKet} << kKet
-                                             << QStringList() << kKet;
+    QTest::newRow("only Excel") << QStringLiteral("Excel=ok") << QStringList{kExcel} << kExcel
+                                << QStringList() << kExcel;
+    QTest::newRow("all three: ET wins")
+        << QStringLiteral("ET=ok,KET=ok,Excel=ok") << QStringList{kEt} << kEt << QStringList() << kEt;
+    QTest::newRow("KET and Excel: KET wins")
+        << QStringLiteral("KET=ok,Excel=ok") << QStringList{kKet} << kKet << QStringList() << kKet;
     QTest::newRow("ET version not numeric")
         << QStringLiteral("ET=version:WPS 2019,Excel=ok") << QStringList{kEt, kExcel} << kExcel
         << QStringList{QStringLiteral("错误代码：13\r\n错误描述：类型不匹配") + critical} << kExcel;
-    QTest::newRow("empty version") << QStringLiteral("KET=version:,Excel=ok") << QStringList{kKet, kExcel} << kExcel
-                                   << QStringList{QStringLiteral("错误代码：13\r\n错误描述：类型不匹配") + critical}
+    QTest::newRow("empty version") << QStringLiteral("KET=version:,Excel=ok") << QStringList{kKet, kExcel}
+                                   << kExcel
+                                   << QStringList{QStringLiteral("错误代码：13\r\n错误描述：类型不匹配") +
+                                                  critical}
                                    << kExcel;
-    QTest::newRow("version with blanks is a number") << QStringLiteral("ET=version: 11.1 ") << QStringList{kEt}
-                                                     << kEt << QStringList() << kEt;
+    QTest::newRow("version with blanks is a number")
+        << QStringLiteral("ET=version: 11.1 ") << QStringList{kEt} << kEt << QStringList() << kEt;
     QTest::newRow("ET cannot be made visible")
         << QStringLiteral("ET=visible-fails,KET=ok") << QStringList{kEt, kKet} << kKet
-        << QStringList{QStringLiteral("错误代码：-2147417848\r\n错误描述：被调用的对象已与其客户端断开连接。") + critical}
+        << QStringList{QStringLiteral(
+                           "错误代码：-2147417848\r\n错误描述：被调用的对象已与其客户端断开连接。") +
+                       critical}
         << kKet;
     QTest::newRow("creation refused with another error")
         << QStringLiteral("ET=create-fails:70,Excel=ok") << QStringList{kExcel} << kExcel
         << QStringList{QStringLiteral("错误代码：70\r\n错误描述：拒绝的权限") + critical} << kExcel;
     QTest::newRow("none answering")
         << QString() << QStringList() << QString()
-        << QStringList{QStringLiteral("本机未安装Excel或WPS，无法运行此程序，请先安装相应的程序！|温馨提示|1")} << QString();
+        << QStringList{QStringLiteral(
+               "本机未安装Excel或WPS，无法运行此程序，请先安装相应的程序！|温馨提示|1")}
+        << QString();
     QTest::newRow("none numeric: every error, then the start-up message")
-        << QStringLiteral("ET=version:x,KET=version:y,Excel=version:z") << QStringList{kEt, kKet, kExcel} << QString()
+        << QStringLiteral("ET=version:x,KET=version:y,Excel=version:z") << QStringList{kEt, kKet, kExcel}
+        << QString()
         << QStringList{QStringLiteral("错误代码：13\r\n错误描述：类型不匹配") + critical,
                        QStringLiteral("错误代码：13\r\n错误描述：类型不匹配") + critical,
                        QStringLiteral("错误代码：13\r\n错误描述：类型不匹配") + critical,
-                       QStringLiteral("本机未安装Excel或WPS，无法运行此程序，请先安装相应的程序！|温馨提示|1")}
+                       QStringLiteral(
+                           "本机未安装Excel或WPS，无法运行此程序，请先安装相应的程序！|温馨提示|1")}
         << kEt;
 }
 
@@ -220,10 +229,10 @@ void TestBinding::templateHandOver_data()
     QTest::addColumn<QString>("saved"); // relative; empty: nothing saved
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("saved and opened") << QStringLiteral("名单模板.xlsx") << true << QStringLiteral("名单模板.xlsx")
-                                      << QString();
-    QTest::newRow("name without extension") << QStringLiteral("名单") << true << QStringLiteral("名单.xlsx")
-                                            << QString();
+    QTest::newRow("saved and opened")
+        << QStringLiteral("名单模板.xlsx") << true << QStringLiteral("名单模板.xlsx") << QString();
+    QTest::newRow("name without extension")
+        << QStringLiteral("名单") << true << QStringLiteral("名单.xlsx") << QString();
     QTest::newRow("other extension") << QStringLiteral("名单.xls") << true << QStringLiteral("名单.xls.xlsx")
                                      << QString();
     QTest::newRow("cancelled") << QString() << true << QString()

@@ -88,9 +88,8 @@ void TestStartup::splashWhileDetecting()
     binding.clearProgIds();
     QList<Seen> during;
     if (installed)
-        binding.registerProgId(QStringLiteral("Excel.Application"), [&] {
-            return std::make_unique<ProbedApp>([&] { during << look(env); });
-        });
+        binding.registerProgId(QStringLiteral("Excel.Application"),
+                               [&] { return std::make_unique<ProbedApp>([&] { during << look(env); }); });
     env.desktop.onMessage = [&](const FakeDesktop::Message&) { during << look(env); };
 
     env.shell->startUp();
@@ -104,8 +103,9 @@ void TestStartup::splashWhileDetecting()
     QVERIFY(!s.mainShown);
 
     QCOMPARE(env.desktop.messageTexts(),
-             installed ? QStringList()
-                       : QStringList{QStringLiteral("本机未安装Excel或WPS，无法运行此程序，请先安装相应的程序！")});
+             installed
+                 ? QStringList()
+                 : QStringList{QStringLiteral("本机未安装Excel或WPS，无法运行此程序，请先安装相应的程序！")});
     QCOMPARE(binding.SpreadsheetProgId(), installed ? QStringLiteral("Excel.Application") : QString());
     QCOMPARE(splash(), nullptr);
     QVERIFY(env.shell->mainWindow());
