@@ -348,7 +348,7 @@ void TestAutomation::openErrors_data()
                             << int(wb::ReadError::NotAFile);
     QTest::newRow("empty file") << QStringLiteral("空.xlsx") << QByteArray("") << int(wb::ReadError::Empty);
     QTest::newRow("picture named .xls")
-        << QStringLiteral("图片.xls") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24)
+        << QStringLiteral("图片.xls") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20)
         << int(wb::ReadError::NotAWorkbook);
 }
 
