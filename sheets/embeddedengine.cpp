@@ -21,7 +21,7 @@ constexpr int kMaxColumn = 16384;
 constexpr int kLastReadRow = 65536;
 constexpr double kStandardRowHeight = 15;
 
-// Excel's numbers for the failures a late-bound call can raise here.
+// The spreadsheet's own numbers for the failures a late-bound call can raise here.
 constexpr long kSubscriptOutOfRange = 9;
 constexpr long kApplicationDefined = 1004;
 

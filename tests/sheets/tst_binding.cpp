@@ -55,10 +55,10 @@ private:
 };
 
 // "ET=ok,Excel=version:abc": the names that answer and how.
-void registerFakes(SpreadsheetBinding& binding, const QString& spec, Log& log)
+void registerFakes(SpreadsheetBinding& binding, const QString& installed, Log& log)
 {
     binding.clearProgIds();
-    for (const QString& entry : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& entry : installed.split(u',', Qt::SkipEmptyParts)) {
         const QString name = entry.section(u'=', 0, 0) + QStringLiteral(".Application");
         const QString behaviour = entry.section(u'=', 1);
         binding.registerProgId(name, [name, behaviour, &log]() -> std::unique_ptr<xl::Application> {
