@@ -69,17 +69,21 @@ void InfoPage::centreOnScreen()
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
-    QRect r(QPoint(0, 0), size());
+    // The frame is known once the window is shown; before that this centres the client area.
+    QRect r(QPoint(0, 0), frameGeometry().size());
     r.moveCenter(s->geometry().center());
     move(r.topLeft());
 }
 
 void InfoPage::bringUp()
 {
-    if (!isVisible())
+    const bool opening = !isVisible();
+    if (opening)
         centreOnScreen();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    if (opening)
+        centreOnScreen();
     raise();
     activateWindow();
 }
