@@ -124,7 +124,12 @@ void NoticeWindow::applyReveal()
 {
     // Only the band from RevealEdge down to the bottom shows; the window rises from its bottom edge.
     const int top = qMax(0, static_cast<int>(RevealEdge));
+    const QRegion before = mask();
     setMask(QRegion(0, top, width(), height() - top));
+    // A top-level window does not repaint what a growing mask uncovers: without this the new
+    // band shows whatever the screen had there.
+    if (!before.isEmpty())
+        update(mask() - before);
 }
 
 void NoticeWindow::Timer1_Timer()

@@ -98,6 +98,29 @@ private Q_SLOTS:
         QCOMPARE(w->Timer1->isEnabled(), stillRevealing);
     }
 
+    // Each step paints the band it uncovers.
+    void revealPaintsTheNewBand()
+    {
+        NoticeWindow* w = showNotice();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        struct PaintSpy : QObject
+        {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(e)->region();
+                return false;
+            }
+        } spy;
+        w->Image1->installEventFilter(&spy);
+        w->Timer1->fire();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+        QVERIFY(spy.painted.contains(QRect(0, 228, 396, 10)));
+    }
+
     void rotation_data()
     {
         QTest::addColumn<int>("seconds");
