@@ -282,48 +282,46 @@ QImage pageBackground()
 
 QImage programEmblem(int size)
 {
+    // The same drawing as the desktop entry's icon (resources/desktop/io.github.cqcx.Cqcx.svg),
+    // on its 128-unit grid, so that the about window shows the icon the desktop shows.
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-
-    QLinearGradient face(0, 0, 0, 64);
-    face.setColorAt(0, QColor(0xe0, 0x3e, 0x44));
-    face.setColorAt(1, QColor(0xa3, 0x1d, 0x26));
+    p.scale(size / 128.0, size / 128.0);
     p.setPen(Qt::NoPen);
-    p.setBrush(face);
-    p.drawRoundedRect(QRectF(2, 2, 60, 60), 13, 13);
 
-    // Lot sticks fanning out of the cup; one has a red tip, the lot that was drawn.
-    const struct { double x, angle; bool drawn; } sticks[] = {
-        {24, -14, false}, {29, -5, false}, {34, 4, true}, {39, 13, false}};
-    for (const auto& s : sticks) {
+    QLinearGradient face(0, 6, 0, 122);
+    face.setColorAt(0, QColor(0xe0, 0x49, 0x3a));
+    face.setColorAt(1, QColor(0xa8, 0x23, 0x1b));
+    p.setBrush(face);
+    p.drawRoundedRect(QRectF(6, 6, 116, 116), 24, 24);
+
+    // Two sticks leaning out of the cup and, between them, the one drawn out, with its red tip.
+    const auto stick = [&p](QPointF pivot, double angle, const QRectF& r, const QColor& colour) {
         p.save();
-        p.translate(s.x, 40);
-        p.rotate(s.angle);
-        p.setBrush(QColor(0xfb, 0xec, 0xc8));
-        p.drawRoundedRect(QRectF(-2.2, -30, 4.4, 30), 2, 2);
-        if (s.drawn) {
-            p.setBrush(QColor(0xe8, 0x2a, 0x2a));
-            p.drawRoundedRect(QRectF(-2.2, -30, 4.4, 7), 2, 2);
-        }
+        p.translate(pivot);
+        p.rotate(angle);
+        p.translate(-pivot);
+        p.setBrush(colour);
+        p.drawRoundedRect(r, 3, 3);
         p.restore();
-    }
-    // The cup.
-    QLinearGradient gold(0, 34, 0, 56);
-    gold.setColorAt(0, QColor(0xff, 0xd8, 0x5e));
-    gold.setColorAt(1, QColor(0xe0, 0xa3, 0x1a));
-    p.setBrush(gold);
-    QPainterPath cup;
-    cup.moveTo(17, 34);
-    cup.lineTo(47, 34);
-    cup.lineTo(43, 56);
-    cup.quadTo(32, 59, 21, 56);
-    cup.closeSubpath();
-    p.drawPath(cup);
-    p.setPen(QPen(QColor(0xa3, 0x1d, 0x26), 1.6));
-    p.drawLine(QPointF(20, 40), QPointF(44, 40));
+    };
+    stick(QPointF(49, 80), -12, QRectF(44, 18, 10, 62), QColor(0xf7, 0xd7, 0x74));
+    stick(QPointF(79, 80), 12, QRectF(74, 18, 10, 62), QColor(0xf7, 0xd7, 0x74));
+    p.setBrush(QColor(0xff, 0xf3, 0xc4));
+    p.drawRoundedRect(QRectF(59, 8, 10, 64), 3, 3);
+    p.setBrush(QColor(0xe0, 0x49, 0x3a));
+    p.drawRoundedRect(QRectF(59, 8, 10, 14), 3, 3);
+
+    // The cup, its rim and two bands.
+    p.setBrush(QColor(0xf2, 0xb5, 0x3a));
+    p.drawPolygon(QPolygonF({QPointF(34, 62), QPointF(94, 62), QPointF(88, 112), QPointF(40, 112)}));
+    p.setBrush(QColor(0xff, 0xd7, 0x66));
+    p.drawRoundedRect(QRectF(34, 60, 60, 8), 3, 3);
+    p.setPen(QPen(QColor(0xa8, 0x23, 0x1b), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(44, 82), QPointF(84, 82));
+    p.drawLine(QPointF(46, 96), QPointF(82, 96));
     return img;
 }
 
