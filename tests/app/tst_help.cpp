@@ -135,7 +135,6 @@ private Q_SLOTS:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), before);
         QVERIFY(env->desktop.messages.isEmpty());
-        main->hide();
     }
 
     void twoWindowsAtOnce()
