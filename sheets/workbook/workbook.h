@@ -29,6 +29,15 @@ public:
     // Readers append cells row by row; a faster path than setCell for the common case.
     void reserveRows(int rows) { m_rows.reserve(static_cast<std::size_t>(rows)); }
 
+    // Visits the stored cells of one row in column order: f(column, cell).
+    template <class F> void forEachInRow(int row, F&& f) const
+    {
+        if (row < 1 || row > lastRow())
+            return;
+        for (const auto& [column, c] : m_rows[static_cast<std::size_t>(row - 1)])
+            f(column, c);
+    }
+
 private:
     using Row = std::vector<std::pair<int, Cell>>; // sorted by column
     std::vector<Row> m_rows;
