@@ -6,6 +6,7 @@
 #include "settings/appearance.h"
 #include "settings/fontspec.h"
 #include "settings/settingsstore.h"
+#include "sheets/filedialog.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringList>
 #include <QTextEdit>
 #include <QPlainTextEdit>
 
@@ -51,8 +51,8 @@ constexpr std::array kDesign = {
 
     Design{"Label3",   360, 2400, 2400, 420, "楷体", 15,    true,  "字体设置"},
     Design{"Label12",  600, 3000, 1215, 375, "宋体", 12,    false, "字体位置"},
-    Design{"Label13", 3240, 3000, 1695, 375, "宋体", 12,    false, "字体属性"},
-    Design{"Label14", 7080, 3000, 1215, 375, "宋体", 12,    false, "字体颜色"},
+    Design{"Label13", 3720, 3000, 1695, 375, "宋体", 12,    false, "字体属性"},
+    Design{"Label14", 7380, 3000, 1215, 375, "宋体", 12,    false, "字体颜色"},
 
     Design{"Label15",  600, kRow1 + 45, 1215, 375, "宋体", 12, false, "标    题"},
     Design{"bt_zt",   1920, kRow1, 1575, 420, "宋体", 10.5f, false, ""},
@@ -124,29 +124,6 @@ QString captionOf(const QWidget* w)
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
         return plain->toPlainText();
     return {};
-}
-
-// Converts the "description|pattern|" filter of the program's file choices into Qt's form.
-QString qtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (parts[i].contains(QLatin1Char('(')))
-            out << parts[i];
-        else
-            out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
-// The program's one file choice, until the shared file-dialog routine is available here: the
-// full path, or the empty text when nothing was chosen.
-QString FileDialog(Desktop& desktop, QWidget* window, int save, const QString& title, const QString& filter)
-{
-    return save ? desktop.saveFileName(window, title, qtFilter(filter), QString())
-                : desktop.openFileName(window, title, qtFilter(filter), QString());
 }
 
 } // namespace
