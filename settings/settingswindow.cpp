@@ -11,11 +11,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
-#include <QPlainTextEdit>
 
 #include <array>
 #include <string_view>
@@ -112,20 +111,6 @@ template <class W> W* make(QWidget* parent, std::string_view name)
     return w;
 }
 
-// The text of a main-window control, whichever kind of text control it is.
-QString captionOf(const QWidget* w)
-{
-    if (auto* label = qobject_cast<const QLabel*>(w))
-        return label->text();
-    if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        return edit->text();
-    if (auto* text = qobject_cast<const QTextEdit*>(w))
-        return text->toPlainText();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-        return plain->toPlainText();
-    return {};
-}
-
 } // namespace
 
 SettingsWindow::SettingsWindow(Shell& shell, QWidget* parent)
@@ -219,8 +204,8 @@ void SettingsWindow::load()
 {
     SettingsStore& store = m_shell.settings();
     // Title and name as the live main window shows them; the picture path from the store.
-    if (QWidget* main = m_shell.window(QStringLiteral("main"))) {
-        softtitle->setText(captionOf(main->findChild<QWidget*>(QStringLiteral("titlename"))));
+    if (const MainWindow* main = m_shell.mainWindow()) {
+        softtitle->setText(main->titlename->text());
         softname->setText(main->windowTitle());
     } else {
         softtitle->setText(store.read(QStringLiteral("softtitle")));
@@ -228,20 +213,19 @@ void SettingsWindow::load()
     }
     softico->setText(store.read(QStringLiteral("softpic")));
 
-    fillRow(m_title, "titlename", QStringLiteral("titlefont"), Defaults::titleFont);
-    fillRow(m_showk, "xm", QStringLiteral("showkfont"), Defaults::showkFont);
-    fillRow(m_czlb, "xsjg", QStringLiteral("czlbfont"), Defaults::czlbFont);
+    const MainWindow* main = m_shell.mainWindow();
+    fillRow(m_title, main ? main->titlename : nullptr, QStringLiteral("titlefont"), Defaults::titleFont);
+    fillRow(m_showk, main ? main->xm : nullptr, QStringLiteral("showkfont"), Defaults::showkFont);
+    fillRow(m_czlb, main ? main->xsjg : nullptr, QStringLiteral("czlbfont"), Defaults::czlbFont);
 
     确定->move(px(1680), 确定->y());
     关闭->move(px(4560), 关闭->y());
     lx->move(px(7200), lx->y());
 }
 
-void SettingsWindow::fillRow(const FontRow& row, const char* mainControl, const QString& storeKey,
+void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, const QString& storeKey,
                              const QString& fallback)
 {
-    const QWidget* main = m_shell.window(QStringLiteral("main"));
-    const QWidget* control = main ? main->findChild<QWidget*>(QString::fromLatin1(mainControl)) : nullptr;
     if (control) {
         const QFont font = control->font();
         row.face->setText(font.family());

@@ -21,42 +21,10 @@ QWidget* control(QWidget* main, const char* name)
     return main->findChild<QWidget*>(QString::fromLatin1(name));
 }
 
-// The main window's controls that this window reads. While the main window is still an empty
-// shell, stand-ins with the same names get what its load applies; with the full window this
-// only checks that they are there.
-void ensureMainControls(TestEnv& env, QWidget* main)
+MainWindow* loadedMain(TestEnv& env)
 {
-    if (control(main, "titlename"))
-        return;
-    auto* titlename = new QLabel(main);
-    titlename->setObjectName(QStringLiteral("titlename"));
-    auto* xm = new QLabel(main);
-    xm->setObjectName(QStringLiteral("xm"));
-    auto* xsjg = new QTextEdit(main);
-    xsjg->setObjectName(QStringLiteral("xsjg"));
-
-    const QString title = env.settings->read(QStringLiteral("softtitle"));
-    titlename->setText(title.isEmpty() ? Defaults::title : title);
-    const QString name = env.settings->read(QStringLiteral("softname"));
-    main->setWindowTitle(name.isEmpty() ? QStringLiteral("Tolvane抽签程序 （By 测试）") : name);
-    const auto apply = [&](QWidget* w, const char* key, const QString& fallback) {
-        std::optional<FontSpec> spec = FontSpec::parse(env.settings->read(QString::fromLatin1(key)));
-        if (!spec)
-            spec = FontSpec::parse(fallback);
-        Appearance::applyFontSpec(w, *spec);
-    };
-    apply(titlename, "titlefont", Defaults::titleFont);
-    apply(xm, "showkfont", Defaults::showkFont);
-    apply(xsjg, "czlbfont", Defaults::czlbFont);
-}
-
-QWidget* loadedMain(TestEnv& env)
-{
-    QWidget* main = env.shell->mainWindow();
-    if (!main)
-        main = env.shell->showMain();
-    ensureMainControls(env, main);
-    return main;
+    MainWindow* main = env.shell->mainWindow();
+    return main ? main : env.shell->showMain();
 }
 
 QString boxes(const QLineEdit* face, const QLineEdit* style, const QLineEdit* size)
@@ -200,7 +168,7 @@ void TestSettingsWindow::designedWindow()
 
 void TestSettingsWindow::loadWithEmptyStore()
 {
-    QWidget* main = loadedMain(*m_env);
+    MainWindow* main = loadedMain(*m_env);
     SettingsWindow* w = open();
     QCOMPARE(w->softtitle->text(), Defaults::title);
     QCOMPARE(w->softname->text(), main->windowTitle());
@@ -231,11 +199,11 @@ void TestSettingsWindow::loadShowsLiveMainWindow()
     QFETCH(QString, spec);
     QFETCH(QString, shown);
     QFETCH(int, colour);
-    QWidget* main = loadedMain(*m_env);
+    MainWindow* main = loadedMain(*m_env);
     QWidget* target = main->findChild<QWidget*>(control);
     QVERIFY(target);
     Appearance::applyFontSpec(target, *FontSpec::parse(spec));
-    qobject_cast<QLabel*>(main->findChild<QWidget*>(QStringLiteral("titlename")))->setText(QStringLiteral("年会抽奖"));
+    main->titlename->setText(QStringLiteral("年会抽奖"));
     main->setWindowTitle(QStringLiteral("抽奖"));
     m_env->settings->save(QStringLiteral("softpic"), QStringLiteral("/图片/背景.jpg"));
     // What the store says about the fonts does not matter: the live window does.
@@ -438,7 +406,7 @@ void TestSettingsWindow::pictureCancelled()
 
 void TestSettingsWindow::saveUntouchedKeepsSystemColours()
 {
-    QWidget* oldMain = loadedMain(*m_env);
+    MainWindow* oldMain = loadedMain(*m_env);
     const QString caption = oldMain->windowTitle();
     m_env->shell->state().WorkbookPath = QStringLiteral("/数据/名单.xlsx");
     QPointer<SettingsWindow> w = open();
@@ -500,7 +468,7 @@ void TestSettingsWindow::saveStoresTextsAsTyped()
 void TestSettingsWindow::saveStoresScaledSizes()
 {
     // A resized main window has scaled its fonts; the window shows and stores those sizes.
-    QWidget* main = loadedMain(*m_env);
+    MainWindow* main = loadedMain(*m_env);
     const struct
     {
         const char* name;
@@ -520,7 +488,7 @@ void TestSettingsWindow::saveStoresScaledSizes()
     QCOMPARE(m_env->settings->read(QStringLiteral("showkfont")), QStringLiteral("楷体,常规,90.5,-2147483630"));
     QCOMPARE(m_env->settings->read(QStringLiteral("czlbfont")), QStringLiteral("楷体,常规,32.625,-2147483640"));
 
-    QWidget* rebuilt = loadedMain(*m_env);
+    MainWindow* rebuilt = loadedMain(*m_env);
     QCOMPARE(control(rebuilt, "titlename")->font().pointSizeF(), 57.375);
 }
 
@@ -530,13 +498,13 @@ void TestSettingsWindow::saveEmptyTitleShowsDefault()
     w->softtitle->clear();
     click(w->确定);
     QVERIFY(m_env->settings->read(QStringLiteral("softtitle")).isEmpty());
-    QWidget* rebuilt = loadedMain(*m_env);
-    QCOMPARE(qobject_cast<QLabel*>(control(rebuilt, "titlename"))->text(), Defaults::title);
+    MainWindow* rebuilt = loadedMain(*m_env);
+    QCOMPARE(rebuilt->titlename->text(), Defaults::title);
 }
 
 void TestSettingsWindow::closeStoresNothing()
 {
-    QPointer<QWidget> main = loadedMain(*m_env);
+    QPointer<MainWindow> main = loadedMain(*m_env);
     QPointer<SettingsWindow> w = open();
     w->softtitle->setText(QStringLiteral("改过"));
     w->bt_zt->setText(QStringLiteral("宋体"));
@@ -547,8 +515,8 @@ void TestSettingsWindow::closeStoresNothing()
     for (const char* key : {"softtitle", "softname", "softpic", "titlefont", "showkfont", "czlbfont"})
         QVERIFY2(m_env->settings->read(QString::fromLatin1(key)).isEmpty(), key);
     QVERIFY(main);
-    QCOMPARE(qobject_cast<QLabel*>(control(main, "titlename"))->text(), Defaults::title);
-    QCOMPARE(Appearance::colourValue(control(main, "titlename")), 0);
+    QCOMPARE(main->titlename->text(), Defaults::title);
+    QCOMPARE(Appearance::colourValue(main->titlename), 0);
     QVERIFY(m_env->desktop.messages.isEmpty());
 
     // Opened again it starts afresh from the main window.
@@ -582,7 +550,7 @@ void TestSettingsWindow::saveFailureIsToldOnce()
     m_env->shell.reset();
     m_env->settings = std::make_unique<SettingsStore>(path);
     m_env->shell = std::make_unique<Shell>(m_env->desktop, *m_env->settings, m_env->random);
-    QPointer<QWidget> main = loadedMain(*m_env);
+    QPointer<MainWindow> main = loadedMain(*m_env);
     m_env->shell->state().WorkbookPath = QStringLiteral("/数据/名单.xlsx");
 
     QPointer<SettingsWindow> w = open();
