@@ -174,14 +174,10 @@ void SettingsWindow::createControls()
     关闭 = make<QPushButton>(this, "关闭");
     lx = make<QPushButton>(this, "lx");
 
+    // A white box with a plain black border: the border must not take the text colour.
     for (QLabel* swatch : {ztys1, ztys2, ztys3}) {
         swatch->setAlignment(Qt::AlignCenter);
-        swatch->setFrameShape(QFrame::Box);
-        swatch->setLineWidth(1);
-        swatch->setAutoFillBackground(true);
-        QPalette pal = swatch->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        swatch->setPalette(pal);
+        swatch->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid black; }"));
     }
 
     m_title = {bt_zt, bt_zx, bt_zh, ztys1};

@@ -4,12 +4,13 @@
 #include "settings/settingswindow.h"
 #include "testenv.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void saveUntouchedKeepsSystemColours();
     void saveStoresTextsAsTyped();
     void saveStoresScaledSizes();
+    void enlargedMainWindowSizesAreShownAndStored();
     void saveEmptyTitleShowsDefault();
     void closeStoresNothing();
     void openedAtMostOnce();
@@ -437,7 +439,10 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
     QCOMPARE(m_env->desktop.messages.first().title, QString());
     QTRY_VERIFY(!w);
     QVERIFY(!oldMainGuard); // unloaded, and a new main window shown in its place
-    QVERIFY(m_env->shell->mainWindow());
+    MainWindow* rebuilt = m_env->shell->mainWindow();
+    QVERIFY(rebuilt && rebuilt->isVisible());
+    QCOMPARE(Appearance::colourValue(rebuilt->xm), kButtonText);
+    QCOMPARE(Appearance::colourValue(rebuilt->xsjg), kWindowText);
     QVERIFY(!m_env->shell->window(QStringLiteral("设置")));
 }
 
@@ -463,6 +468,13 @@ void TestSettingsWindow::saveStoresTextsAsTyped()
     QCOMPARE(s.read(QStringLiteral("showkfont")), QStringLiteral("宋体,常规,60,-2147483630"));
     QCOMPARE(s.read(QStringLiteral("czlbfont")), QStringLiteral("楷体,常规,21.75,16711680"));
     QCOMPARE(m_env->desktop.messages.size(), 1);
+
+    // The rebuilt main window applies what was stored; the unusable title font falls back.
+    MainWindow* rebuilt = m_env->shell->mainWindow();
+    QCOMPARE(rebuilt->windowTitle(), QStringLiteral("抽奖程序"));
+    QCOMPARE(rebuilt->titlename->text(), QStringLiteral(" 年会 "));
+    QCOMPARE(rebuilt->xm->font().family(), QStringLiteral("宋体"));
+    QCOMPARE(Appearance::colourValue(rebuilt->xsjg), 16711680);
 }
 
 void TestSettingsWindow::saveStoresScaledSizes()
@@ -490,6 +502,23 @@ void TestSettingsWindow::saveStoresScaledSizes()
 
     MainWindow* rebuilt = loadedMain(*m_env);
     QCOMPARE(control(rebuilt, "titlename")->font().pointSizeF(), 57.375);
+}
+
+void TestSettingsWindow::enlargedMainWindowSizesAreShownAndStored()
+{
+    MainWindow* main = loadedMain(*m_env);
+    main->resize(main->width() * 3 / 2, main->height() * 3 / 2);
+    QTRY_VERIFY(main->titlename->font().pointSizeF() > 50);
+    const QString scaled = FontSpec::sizeText(static_cast<float>(main->titlename->font().pointSizeF()));
+    const QString scaledList = FontSpec::sizeText(static_cast<float>(main->xsjg->font().pointSizeF()));
+
+    SettingsWindow* w = open();
+    QCOMPARE(w->bt_zh->text(), scaled);
+    QCOMPARE(w->czlb_zh->text(), scaledList);
+    click(w->确定);
+    QCOMPARE(m_env->settings->read(QStringLiteral("titlefont")), QStringLiteral("楷体,常规,") + scaled + ",0");
+    QCOMPARE(m_env->settings->read(QStringLiteral("czlbfont")),
+             QStringLiteral("楷体,常规,") + scaledList + ",-2147483640");
 }
 
 void TestSettingsWindow::saveEmptyTitleShowsDefault()
@@ -528,7 +557,9 @@ void TestSettingsWindow::closeStoresNothing()
 
 void TestSettingsWindow::openedAtMostOnce()
 {
-    SettingsWindow* first = open();
+    loadedMain(*m_env)->程序设置->trigger();
+    SettingsWindow* first = qobject_cast<SettingsWindow*>(m_env->shell->window(QStringLiteral("设置")));
+    QVERIFY(first && first->isVisible());
     first->softtitle->setText(QStringLiteral("未保存"));
     SettingsWindow* second = open();
     QCOMPARE(second, first);
