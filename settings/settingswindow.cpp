@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <array>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -173,6 +174,11 @@ void SettingsWindow::createControls()
     确定 = make<QPushButton>(this, "确定");
     关闭 = make<QPushButton>(this, "关闭");
     lx = make<QPushButton>(this, "lx");
+
+    // A text box takes any length, as the store does; Qt would otherwise cut every text at 32767
+    // characters and the save would store the cut text.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setMaxLength(std::numeric_limits<int>::max());
 
     // A white box with a plain black border: the border must not take the text colour.
     for (QLabel* swatch : {ztys1, ztys2, ztys3}) {

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void closeStoresNothing();
     void openedAtMostOnce();
     void saveFailureIsToldOnce();
+    void absurdStoredValues_data();
+    void absurdStoredValues();
 
 private:
     SettingsWindow* open();
@@ -594,6 +596,44 @@ void TestSettingsWindow::saveFailureIsToldOnce()
     QVERIFY(main && main == m_env->shell->mainWindow());
     QCOMPARE(m_env->shell->state().WorkbookPath, QStringLiteral("/数据/名单.xlsx"));
     w->close();
+}
+
+void TestSettingsWindow::absurdStoredValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const QString huge(1 << 20, QChar(0x4e00));
+    QTest::newRow("font text of 1 MB") << "titlefont" << huge;
+    QTest::newRow("face of 1 MB") << "titlefont" << huge + QStringLiteral(",常规,38,0");
+    QTest::newRow("size 1e9") << "titlefont" << "楷体,常规,1e9,0";
+    QTest::newRow("colour out of range") << "titlefont" << "楷体,常规,38,99999999999";
+    QTest::newRow("colour above rgb") << "titlefont" << "楷体,常规,38,305419896";
+    QTest::newRow("title of 1 MB") << "softtitle" << huge;
+    QTest::newRow("picture path of 1 MB") << "softpic" << huge;
+}
+
+void TestSettingsWindow::absurdStoredValues()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    m_env->settings->save(key, value);
+    m_env->shell->unloadMain();
+    MainWindow* main = loadedMain(*m_env);
+    QVERIFY(main->isVisible());
+
+    // Whatever the main window could not apply it replaced by the default; this window shows
+    // what the main window shows and saves it back without losing any of the text.
+    SettingsWindow* w = open();
+    if (key == QLatin1String("titlefont")) {
+        QCOMPARE(boxes(w->bt_zt, w->bt_zx, w->bt_zh), QStringLiteral("楷体|常规|38"));
+        QCOMPARE(Appearance::colourValue(w->ztys1), 0);
+    }
+    click(w->确定);
+    QCOMPARE(m_env->desktop.messageTexts(), QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
+    if (key == QLatin1String("titlefont"))
+        QCOMPARE(m_env->settings->read(key), QStringLiteral("楷体,常规,38,0"));
+    else
+        QCOMPARE(m_env->settings->read(key).size(), value.size());
 }
 
 QTEST_MAIN(TestSettingsWindow)
