@@ -24,6 +24,7 @@ private Q_SLOTS:
     void controlKeepsItsColourValue_data();
     void controlKeepsItsColourValue();
     void untouchedControlReadsItsTextColour();
+    void systemColourFollowsSchemeChange();
     void applyFontSpec();
     void substitutesResolve_data();
     void substitutesResolve();
@@ -114,6 +115,23 @@ void TestAppearance::untouchedControlReadsItsTextColour()
     pal.setColor(label.foregroundRole(), QColor(0x12, 0x34, 0x56));
     label.setPalette(pal);
     QCOMPARE(Appearance::colourValue(&label), 0x563412);
+}
+
+void TestAppearance::systemColourFollowsSchemeChange()
+{
+    QLabel system;
+    QLabel rgb;
+    Appearance::setColourValue(&system, -2147483640);
+    Appearance::setColourValue(&rgb, 0x00FF00);
+    const QPalette saved = QApplication::palette();
+    QPalette scheme = saved;
+    scheme.setColor(QPalette::Active, QPalette::Text, QColor(200, 100, 50));
+    QApplication::setPalette(scheme);
+    QCOMPARE(system.palette().color(QPalette::WindowText), QColor(200, 100, 50));
+    QCOMPARE(Appearance::colourValue(&system), -2147483640);
+    QCOMPARE(rgb.palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    QApplication::setPalette(saved);
+    QCOMPARE(system.palette().color(QPalette::WindowText), QColor(1, 2, 3));
 }
 
 void TestAppearance::applyFontSpec()
