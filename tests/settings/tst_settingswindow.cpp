@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void closeStoresNothing();
     void openedAtMostOnce();
     void saveFailureIsToldOnce();
+    void damagedSettingsFile();
     void absurdStoredValues_data();
     void absurdStoredValues();
 
@@ -596,6 +598,29 @@ void TestSettingsWindow::saveFailureIsToldOnce()
     QVERIFY(main && main == m_env->shell->mainWindow());
     QCOMPARE(m_env->shell->state().WorkbookPath, QStringLiteral("/数据/名单.xlsx"));
     w->close();
+}
+
+void TestSettingsWindow::damagedSettingsFile()
+{
+    const QString path = m_env->path(QStringLiteral("damaged.ini"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x00\xff[zcxx\n=\n\"titlefont=\n[zcxx]\nshowkfont=@Rect(1 2 3 4)\n", 56));
+    }
+    m_env->shell.reset();
+    m_env->settings = std::make_unique<SettingsStore>(path);
+    m_env->shell = std::make_unique<Shell>(m_env->desktop, *m_env->settings, m_env->random);
+    loadedMain(*m_env);
+
+    SettingsWindow* w = open();
+    QCOMPARE(boxes(w->xsk_zt, w->xsk_zx, w->xsk_zh), QStringLiteral("楷体|常规|60"));
+    QCOMPARE(Appearance::colourValue(w->ztys2), kButtonText);
+    click(w->确定);
+    // The file is written anew, and the save is not taken for a failure.
+    QCOMPARE(m_env->desktop.messageTexts(), QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
+    SettingsStore fromFile(path);
+    QCOMPARE(fromFile.read(QStringLiteral("showkfont")), QStringLiteral("楷体,常规,60,-2147483630"));
 }
 
 void TestSettingsWindow::absurdStoredValues_data()
