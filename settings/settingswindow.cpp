@@ -205,8 +205,9 @@ void SettingsWindow::createControls()
 void SettingsWindow::load()
 {
     SettingsStore& store = m_shell.settings();
+    const MainWindow* main = m_shell.mainWindow();
     // Title and name as the live main window shows them; the picture path from the store.
-    if (const MainWindow* main = m_shell.mainWindow()) {
+    if (main) {
         softtitle->setText(main->titlename->text());
         softname->setText(main->windowTitle());
     } else {
@@ -215,7 +216,6 @@ void SettingsWindow::load()
     }
     softico->setText(store.read(QStringLiteral("softpic")));
 
-    const MainWindow* main = m_shell.mainWindow();
     fillRow(m_title, main ? main->titlename : nullptr, QStringLiteral("titlefont"), Defaults::titleFont);
     fillRow(m_showk, main ? main->xm : nullptr, QStringLiteral("showkfont"), Defaults::showkFont);
     fillRow(m_czlb, main ? main->xsjg : nullptr, QStringLiteral("czlbfont"), Defaults::czlbFont);
