@@ -10,6 +10,7 @@ packages=(
   libpugixml-dev libminizip-dev zlib1g-dev libfreexl-dev libxlsxwriter-dev
   libqrencode-dev
   python3-xlsxwriter python3-openpyxl
+  appstream dpkg-dev file
 )
 # Extra groups on request: "fuzz" for the fuzzing and sanitizer tool chain, "x11" to show windows.
 for extra in "$@"; do
