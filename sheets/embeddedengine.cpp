@@ -132,7 +132,12 @@ private:
 class Book final : public Workbook
 {
 public:
-    enum class Shown { No, Pending, Done };
+    enum class Shown
+    {
+        No,
+        Pending,
+        Done
+    };
 
     Book(wb::Workbook data, QString path) : data(std::move(data)), path(std::move(path))
     {
@@ -317,8 +322,8 @@ public:
                 continue;
             book.shown = Book::Shown::Done;
             const QString shown = QDir::toNativeSeparators(book.savePath);
-            const std::string error = wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(),
-                                                    book.data, book.styles);
+            const std::string error =
+                wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(), book.data, book.styles);
             if (!error.empty()) {
                 m_host.notify(QStringLiteral("无法保存工作簿“%1”：%2").arg(shown, fromUtf8(error)));
                 continue;
@@ -336,15 +341,15 @@ public:
         if (name.isEmpty())
             name = path;
         wb::ReadResult read = m_reader(QFile::encodeName(path).toStdString());
-        if (!read.workbook || read.error != wb::ReadError::None) {
-            const wb::ReadError error = read.error == wb::ReadError::None ? wb::ReadError::Corrupt : read.error;
+        if (read.error == wb::ReadError::None && !read.workbook)
+            read.error = wb::ReadError::Corrupt;
+        if (read.error == wb::ReadError::None && read.workbook->sheets.empty())
+            read.error = wb::ReadError::NoWorksheet;
+        if (read.error != wb::ReadError::None)
             fail(kApplicationDefined,
-                 QStringLiteral("无法打开工作簿“%1”：%2").arg(name, fromUtf8(wb::describe(error))));
-        }
-        if (read.workbook->sheets.empty())
-            fail(kApplicationDefined, QStringLiteral("无法打开工作簿“%1”：%2")
-                                          .arg(name, fromUtf8(wb::describe(wb::ReadError::NoWorksheet))));
-        m_books.push_back(std::make_unique<Book>(std::move(*read.workbook), QFileInfo(path).absoluteFilePath()));
+                 QStringLiteral("无法打开工作簿“%1”：%2").arg(name, fromUtf8(wb::describe(read))));
+        m_books.push_back(
+            std::make_unique<Book>(std::move(*read.workbook), QFileInfo(path).absoluteFilePath()));
         Book& book = *m_books.back();
         if (m_visible)
             show(book);

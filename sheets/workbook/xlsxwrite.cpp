@@ -97,7 +97,10 @@ std::string fill(lxw_workbook* out, const Workbook& book, const std::vector<Shee
         for (const auto& [row, height] : style.rowHeights) {
             if (row < 1)
                 continue;
-            if (lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr))
+            // The library drops a height equal to its built-in standard height even when the
+            // sheet's default differs; a hair above it is kept and still written as the standard.
+            const double h = height == LXW_DEF_ROW_HEIGHT ? std::nextafter(height, 16.0) : height;
+            if (lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), h, nullptr))
                 return reasonOf(e);
         }
 
@@ -113,9 +116,9 @@ std::string fill(lxw_workbook* out, const Workbook& book, const std::vector<Shee
             if (first >= 1) {
                 const ColumnStyle& cs = it->second;
                 const double width = cs.width ? *cs.width : LXW_DEF_COL_WIDTH;
-                if (lxw_error e = worksheet_set_column(ws, static_cast<lxw_col_t>(first - 1),
-                                                       static_cast<lxw_col_t>(last - 1), width,
-                                                       formats.get(&cs, 0)))
+                if (lxw_error e =
+                        worksheet_set_column(ws, static_cast<lxw_col_t>(first - 1),
+                                             static_cast<lxw_col_t>(last - 1), width, formats.get(&cs, 0)))
                     return reasonOf(e);
             }
             it = next;
