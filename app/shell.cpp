@@ -32,7 +32,10 @@ MainWindow* Shell::showMain()
 void Shell::unloadMain()
 {
     if (MainWindow* w = mainWindow()) {
+        // A draw still rolling ends without a result; nothing of it may tick on.
+        w->abandonDraw();
         w->hide();
+        m_windows.remove(QStringLiteral("main"));
         delete w;
     }
 }
