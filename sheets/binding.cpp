@@ -91,7 +91,8 @@ std::unique_ptr<xl::Application> SpreadsheetBinding::create(const QString& name)
 void SpreadsheetBinding::DetectSpreadsheetApp()
 {
     if (!FindSpreadsheetApp())
-        m_desktop.message(nullptr, QStringLiteral("本机未安装Excel或WPS，无法运行此程序，请先安装相应的程序！"),
+        m_desktop.message(nullptr,
+                          QStringLiteral("本机未安装Excel或WPS，无法运行此程序，请先安装相应的程序！"),
                           QStringLiteral("温馨提示"), Desktop::Icon::Information);
 }
 
@@ -132,8 +133,7 @@ bool SpreadsheetBinding::ProbeProgId(const QString& name)
         number = kAutomationFailure;
         description = QString::fromLocal8Bit(e.what());
     }
-    m_desktop.message(nullptr,
-                      QStringLiteral("错误代码：%1\r\n错误描述：%2").arg(number).arg(description),
+    m_desktop.message(nullptr, QStringLiteral("错误代码：%1\r\n错误描述：%2").arg(number).arg(description),
                       QStringLiteral("错误"), Desktop::Icon::Critical);
     return false;
 }
@@ -160,4 +160,3 @@ QString SpreadsheetBinding::SpreadsheetProgId() const
         return kExcel;
     return {};
 }
-

@@ -21,7 +21,7 @@ constexpr int kMaxColumn = 16384;
 constexpr int kLastReadRow = 65536;
 constexpr double kStandardRowHeight = 15;
 
-// Excel's numbers for the failures a late-bound call can raise here.
+// The spreadsheet's own numbers for the failures a late-bound call can raise here.
 constexpr long kSubscriptOutOfRange = 9;
 constexpr long kApplicationDefined = 1004;
 
@@ -132,7 +132,12 @@ private:
 class Book final : public Workbook
 {
 public:
-    enum class Shown { No, Pending, Done };
+    enum class Shown
+    {
+        No,
+        Pending,
+        Done
+    };
 
     Book(wb::Workbook data, QString path) : data(std::move(data)), path(std::move(path))
     {
@@ -317,8 +322,8 @@ public:
                 continue;
             book.shown = Book::Shown::Done;
             const QString shown = QDir::toNativeSeparators(book.savePath);
-            const std::string error = wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(),
-                                                    book.data, book.styles);
+            const std::string error =
+                wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(), book.data, book.styles);
             if (!error.empty()) {
                 m_host.notify(QStringLiteral("无法保存工作簿“%1”：%2").arg(shown, fromUtf8(error)));
                 continue;
@@ -341,8 +346,10 @@ public:
         if (read.error == wb::ReadError::None && read.workbook->sheets.empty())
             read.error = wb::ReadError::NoWorksheet;
         if (read.error != wb::ReadError::None)
-            fail(kApplicationDefined, QStringLiteral("无法打开工作簿“%1”：%2").arg(name, fromUtf8(wb::describe(read))));
-        m_books.push_back(std::make_unique<Book>(std::move(*read.workbook), QFileInfo(path).absoluteFilePath()));
+            fail(kApplicationDefined,
+                 QStringLiteral("无法打开工作簿“%1”：%2").arg(name, fromUtf8(wb::describe(read))));
+        m_books.push_back(
+            std::make_unique<Book>(std::move(*read.workbook), QFileInfo(path).absoluteFilePath()));
         Book& book = *m_books.back();
         if (m_visible)
             show(book);

@@ -39,8 +39,9 @@ QString qtNameFilters(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
-QString FileDialog(Desktop& desktop, QWidget* window, qint16 save, const QString& title, const QString& filter,
-                   const QString& initialName, const QString& defaultExtension, const QString& initialFolder)
+QString FileDialog(Desktop& desktop, QWidget* window, qint16 save, const QString& title,
+                   const QString& filter, const QString& initialName, const QString& defaultExtension,
+                   const QString& initialFolder)
 {
     Q_UNUSED(window); // taken for symmetry with the callers; the dialog gets no owner
     if (initialName.size() > kMaxFileName) {

@@ -12,9 +12,9 @@ class QWidget;
 // when the user cancelled or the initial file name is longer than 260 characters. The calling
 // window is not made the dialog's owner. A default extension is added to a chosen name that has
 // none.
-QString FileDialog(Desktop& desktop, QWidget* window, qint16 save, const QString& title, const QString& filter,
-                   const QString& initialName = {}, const QString& defaultExtension = {},
-                   const QString& initialFolder = {});
+QString FileDialog(Desktop& desktop, QWidget* window, qint16 save, const QString& title,
+                   const QString& filter, const QString& initialName = {},
+                   const QString& defaultExtension = {}, const QString& initialFolder = {});
 
 // The filter in Qt's form: "Excel (*.xls *.xlsx)" for the pair above, pairs joined by ";;".
 QString qtNameFilters(const QString& filter);

@@ -28,20 +28,18 @@ QPixmap startupBackground(const QSize& size)
     sky.setColorAt(1, QColor(0xF6, 0xC9, 0x8E));
     p.fillRect(pixmap.rect(), sky);
 
-    // Paper slips fanned out like lots waiting to be drawn.
+    // A round draw box with paper slips fanned out of its top, like lots waiting to be drawn.
+    const QPointF centre(w * 0.17, h * 0.64);
+    const qreal r = h * 0.27;
     p.setPen(QPen(QColor(0xB0, 0x6A, 0x2C, 0x90), 1.2));
     for (int i = 0; i < 5; ++i) {
         p.save();
-        p.translate(w * 0.82, h * 1.05);
-        p.rotate(-58 + i * 14);
-        p.setBrush(QColor(0xFF, 0xFF, 0xFF, 0xB0 - i * 12));
-        p.drawRoundedRect(QRectF(-w * 0.035, -h * 0.85, w * 0.07, h * 0.6), 4, 4);
+        p.translate(centre);
+        p.rotate(-36 + i * 18);
+        p.setBrush(QColor(0xFF, 0xFF, 0xFF, 0xE0 - i * 10));
+        p.drawRoundedRect(QRectF(-r * 0.22, -r * 2.0, r * 0.44, r * 1.4), 3, 3);
         p.restore();
     }
-
-    // A round draw box with its slot.
-    const QPointF centre(w * 0.15, h * 0.62);
-    const qreal r = h * 0.28;
     QRadialGradient ball(centre - QPointF(r * 0.3, r * 0.3), r * 1.3);
     ball.setColorAt(0, QColor(0xFF, 0x8A, 0x65));
     ball.setColorAt(1, QColor(0xC6, 0x28, 0x28));
@@ -53,7 +51,8 @@ QPixmap startupBackground(const QSize& size)
 
     // Sparkles over the box.
     p.setBrush(QColor(0xFF, 0xD5, 0x4F));
-    for (const QPointF& s : {QPointF(w * 0.27, h * 0.22), QPointF(w * 0.06, h * 0.2), QPointF(w * 0.3, h * 0.5)}) {
+    for (const QPointF& s :
+         {QPointF(w * 0.33, h * 0.2), QPointF(w * 0.05, h * 0.25), QPointF(w * 0.31, h * 0.62)}) {
         QPainterPath star;
         const qreal a = h * 0.045;
         star.moveTo(s + QPointF(0, -a));
@@ -88,7 +87,7 @@ StartupSplash::StartupSplash(QWidget* parent)
     font.setBold(true);
     Label1->setFont(font);
     Label1->setStyleSheet(QStringLiteral("color: #5D1A12; background: transparent;"));
-    Label1->setGeometry(kWidth * 34 / 100, 0, kWidth * 64 / 100, kHeight);
+    Label1->setGeometry(kWidth * 36 / 100, 0, kWidth * 62 / 100, kHeight);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

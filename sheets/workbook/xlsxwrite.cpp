@@ -116,9 +116,9 @@ std::string fill(lxw_workbook* out, const Workbook& book, const std::vector<Shee
             if (first >= 1) {
                 const ColumnStyle& cs = it->second;
                 const double width = cs.width ? *cs.width : LXW_DEF_COL_WIDTH;
-                if (lxw_error e = worksheet_set_column(ws, static_cast<lxw_col_t>(first - 1),
-                                                       static_cast<lxw_col_t>(last - 1), width,
-                                                       formats.get(&cs, 0)))
+                if (lxw_error e =
+                        worksheet_set_column(ws, static_cast<lxw_col_t>(first - 1),
+                                             static_cast<lxw_col_t>(last - 1), width, formats.get(&cs, 0)))
                     return reasonOf(e);
             }
             it = next;

@@ -9,7 +9,11 @@
 
 namespace wb {
 
-enum class Align { General, Center };
+enum class Align
+{
+    General,
+    Center
+};
 
 // The look of one column; what is not set stays the workbook's default.
 struct ColumnStyle

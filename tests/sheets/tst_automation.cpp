@@ -342,12 +342,14 @@ void TestAutomation::openErrors_data()
     QTest::addColumn<QByteArray>("content"); // null: nothing made; "dir": a folder
     QTest::addColumn<int>("reason");
 
-    QTest::newRow("missing file") << QStringLiteral("名单.xlsx") << QByteArray() << int(wb::ReadError::NotFound);
-    QTest::newRow("folder") << QStringLiteral("文件夹.xlsx") << QByteArray("dir") << int(wb::ReadError::NotAFile);
+    QTest::newRow("missing file") << QStringLiteral("名单.xlsx") << QByteArray()
+                                  << int(wb::ReadError::NotFound);
+    QTest::newRow("folder") << QStringLiteral("文件夹.xlsx") << QByteArray("dir")
+                            << int(wb::ReadError::NotAFile);
     QTest::newRow("empty file") << QStringLiteral("空.xlsx") << QByteArray("") << int(wb::ReadError::Empty);
-    QTest::newRow("picture named .xls") << QStringLiteral("图片.xls")
-                                       << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24)
-                                       << int(wb::ReadError::NotAWorkbook);
+    QTest::newRow("picture named .xls")
+        << QStringLiteral("图片.xls") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20)
+        << int(wb::ReadError::NotAWorkbook);
 }
 
 void TestAutomation::openErrors()
@@ -372,7 +374,8 @@ void TestAutomation::openErrors()
     QCOMPARE(number, 1004L);
     const QString why = QString::fromStdString(wb::describe(wb::ReadError(reason)));
     QVERIFY(!why.isEmpty());
-    QVERIFY2(description.startsWith(QStringLiteral("无法打开工作簿“%1”：%2").arg(name, why)), qPrintable(description));
+    QVERIFY2(description.startsWith(QStringLiteral("无法打开工作簿“%1”：%2").arg(name, why)),
+             qPrintable(description));
     QVERIFY(host.opened.isEmpty());
 }
 
@@ -407,9 +410,11 @@ void TestAutomation::newWorkbookHandOver_data()
     QTest::addColumn<QString>("note");
 
     QTest::newRow("saved and opened") << QStringLiteral("模板.xlsx") << true << true << QString();
-    QTest::newRow("cancelled") << QString() << true << false << QStringLiteral("您未选择保存位置，工作簿未保存！");
-    QTest::newRow("nothing opens it") << QStringLiteral("模板.xlsx") << false << true
-                                      << QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序，请手动打开。");
+    QTest::newRow("cancelled") << QString() << true << false
+                               << QStringLiteral("您未选择保存位置，工作簿未保存！");
+    QTest::newRow("nothing opens it")
+        << QStringLiteral("模板.xlsx") << false << true
+        << QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序，请手动打开。");
     QTest::newRow("folder gone") << QStringLiteral("gone/模板.xlsx") << true << false
                                  << QStringLiteral("无法保存工作簿“%1”：无法写入文件");
 }
@@ -447,7 +452,8 @@ void TestAutomation::newWorkbookHandOver()
     QCOMPARE(host.saveQuestions, 1);
     QCOMPARE(QFile::exists(host.savePath), written);
     QCOMPARE(host.opened, written ? QStringList{host.savePath} : QStringList());
-    QCOMPARE(host.notes, note.isEmpty() ? QStringList() : QStringList{note.arg(QDir::toNativeSeparators(host.savePath))});
+    QCOMPARE(host.notes,
+             note.isEmpty() ? QStringList() : QStringList{note.arg(QDir::toNativeSeparators(host.savePath))});
     // Nothing else left in the folder (no half-written or temporary file).
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     QCOMPARE(left, written ? QStringList{QFileInfo(host.savePath).fileName()} : QStringList());

@@ -128,10 +128,10 @@ void TestWriter::cellTypes_data()
     QTest::addColumn<QByteArray>("numFmt");   // the number format the cell shows with
 
     using T = wb::Cell::Type;
-    QTest::newRow("number") << int(T::Number) << 1337.5 << QByteArray() << QByteArray("") << QByteArray("1337.5")
-                            << QByteArray();
-    QTest::newRow("text") << int(T::Text) << 0.0 << QByteArray("张华") << QByteArray("s") << QByteArray("张华")
-                          << QByteArray();
+    QTest::newRow("number") << int(T::Number) << 1337.5 << QByteArray() << QByteArray("")
+                            << QByteArray("1337.5") << QByteArray();
+    QTest::newRow("text") << int(T::Text) << 0.0 << QByteArray("张华") << QByteArray("s")
+                          << QByteArray("张华") << QByteArray();
     QTest::newRow("text like a number stays text")
         << int(T::Text) << 0.0 << QByteArray("007") << QByteArray("s") << QByteArray("007") << QByteArray();
     QTest::newRow("boolean") << int(T::Boolean) << 1.0 << QByteArray() << QByteArray("b") << QByteArray("1")
@@ -140,10 +140,10 @@ void TestWriter::cellTypes_data()
                           << QByteArray("yyyy/m/d");
     QTest::newRow("date and time") << int(T::Date) << 45292.5 << QByteArray() << QByteArray("")
                                    << QByteArray("45292.5") << QByteArray("yyyy/m/d h:mm:ss");
-    QTest::newRow("time of day") << int(T::Date) << 0.25 << QByteArray() << QByteArray("") << QByteArray("0.25")
-                                 << QByteArray("h:mm:ss");
-    QTest::newRow("error kept as its text")
-        << int(T::Error) << 0.0 << QByteArray("#N/A") << QByteArray("s") << QByteArray("#N/A") << QByteArray();
+    QTest::newRow("time of day") << int(T::Date) << 0.25 << QByteArray() << QByteArray("")
+                                 << QByteArray("0.25") << QByteArray("h:mm:ss");
+    QTest::newRow("error kept as its text") << int(T::Error) << 0.0 << QByteArray("#N/A") << QByteArray("s")
+                                            << QByteArray("#N/A") << QByteArray();
 }
 
 void TestWriter::cellTypes()
@@ -180,7 +180,8 @@ void TestWriter::cellTypes()
     const auto styles = part(file, "xl/styles.xml");
     QByteArray shownAs;
     if (const int s = cell.attribute("s").as_int()) {
-        const int id = styles.select_nodes("//cellXfs/xf")[std::size_t(s)].node().attribute("numFmtId").as_int();
+        const int id =
+            styles.select_nodes("//cellXfs/xf")[std::size_t(s)].node().attribute("numFmtId").as_int();
         shownAs = styles.select_node(("//numFmt[@numFmtId='" + std::to_string(id) + "']").c_str())
                       .node()
                       .attribute("formatCode")
@@ -216,8 +217,8 @@ void TestWriter::failures_data()
 
     QTest::newRow("folder missing") << QStringLiteral("nowhere/out.xlsx") << QByteArray("Sheet1")
                                     << QStringLiteral("无法写入文件");
-    QTest::newRow("sheet name with a slash") << QStringLiteral("bad.xlsx") << QByteArray("a/b")
-                                             << QStringLiteral("工作表名称“a/b”无效");
+    QTest::newRow("sheet name with a slash")
+        << QStringLiteral("bad.xlsx") << QByteArray("a/b") << QStringLiteral("工作表名称“a/b”无效");
     QTest::newRow("sheet name too long") << QStringLiteral("long.xlsx") << QByteArray(32, 'x')
                                          << QStringLiteral("工作表名称“%1”无效").arg(QString(32, u'x'));
 }
