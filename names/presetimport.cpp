@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/shell.h"
 #include "names/namelist.h"
-#include "names/noticewindow.h"
+#include "names/loadingnotice.h"
 #include "names/privilegedwindow.h"
 #include "names/rangeimportwindow.h"
 #include "names/sheetcalls.h"

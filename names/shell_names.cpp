@@ -3,7 +3,7 @@
 #include "app/desktop.h"
 #include "app/mainwindow.h"
 #include "names/entrylist.h"
-#include "names/noticewindow.h"
+#include "names/loadingnotice.h"
 #include "names/privilegedwindow.h"
 #include "names/promptwindow.h"
 #include "names/sheetcalls.h"

@@ -2,7 +2,7 @@
 // font, and the conversion of the designed twips.
 #include "app/shell.h"
 #include "names/design.h"
-#include "names/noticewindow.h"
+#include "names/loadingnotice.h"
 #include "names/privilegedwindow.h"
 #include "names/promptwindow.h"
 #include "names/rangeimportwindow.h"
@@ -33,9 +33,9 @@ class TestNameWindows : public QObject
         else if (window == QStringLiteral("导入信息"))
             w = new RangeImportWindow(*env->shell);
         else if (window == QStringLiteral("启动页面"))
-            w = new NoticeWindow(window, QStringLiteral("正在加载数据，请稍等……"));
+            w = new LoadingNotice(window, QStringLiteral("正在加载数据，请稍等……"));
         else
-            w = new NoticeWindow(window, QStringLiteral("数据重新加载中，请稍等……"));
+            w = new LoadingNotice(window, QStringLiteral("数据重新加载中，请稍等……"));
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         return w;
     }

@@ -1,11 +1,11 @@
-#include "names/noticewindow.h"
+#include "names/loadingnotice.h"
 
 #include "app/shell.h"
 #include "names/design.h"
 
 #include <QLabel>
 
-NoticeWindow::NoticeWindow(const QString& objectName, const QString& text, QWidget* parent)
+LoadingNotice::LoadingNotice(const QString& objectName, const QString& text, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), Label1(new QLabel(text, this))
 {
     setObjectName(objectName);
@@ -28,7 +28,7 @@ void ScopedNotice::show(Shell& shell, const QString& key, const QString& text)
 {
     if (m_window)
         return;
-    m_window = shell.single<NoticeWindow>(key, [&] { return new NoticeWindow(key, text); });
+    m_window = shell.single<LoadingNotice>(key, [&] { return new LoadingNotice(key, text); });
     m_window->show();
     m_window->raise();
 }

@@ -8,12 +8,12 @@ class Shell;
 
 // The small notices "启动页面" and "重新加载" that stand while a workbook is read. They are shown
 // without modality and closed by the code that showed them; nothing waits on them.
-class NoticeWindow final : public QWidget
+class LoadingNotice final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(NoticeWindow)
+    Q_DISABLE_COPY_MOVE(LoadingNotice)
 public:
-    NoticeWindow(const QString& objectName, const QString& text, QWidget* parent = nullptr);
+    LoadingNotice(const QString& objectName, const QString& text, QWidget* parent = nullptr);
 
     QLabel* Label1;
 };
@@ -33,5 +33,5 @@ public:
 
 private:
     void show(Shell& shell, const QString& key, const QString& text);
-    QPointer<NoticeWindow> m_window;
+    QPointer<LoadingNotice> m_window;
 };
