@@ -67,7 +67,6 @@ MainWindow::MainWindow(Shell& shell, QWidget* parent)
     setObjectName(QStringLiteral("main"));
     setWindowTitle(defaultCaption());
     setWindowIcon(MainArt::icon());
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));

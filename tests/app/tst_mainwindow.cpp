@@ -482,16 +482,30 @@ private Q_SLOTS:
         QCOMPARE(s.PoolRemaining, 2);
     }
 
-    // Set CQCX_GRAB_DIR to keep a picture of the window at its designed size.
+    // Set CQCX_GRAB_DIR to keep pictures of the window at its designed size: with the image
+    // area emptied (no stored picture) and with its built-in picture (a stored path that fails).
+    void grabAtDesignedSize_data()
+    {
+        QTest::addColumn<QString>("softpic");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no picture") << "" << "mainwindow.png";
+        QTest::newRow("built-in picture") << "missing.jpg" << "mainwindow-picture.png";
+    }
     void grabAtDesignedSize()
     {
+        QFETCH(QString, softpic);
+        QFETCH(QString, file);
         Main m;
+        if (!softpic.isEmpty())
+            m.env.settings->save(QStringLiteral("softpic"), m.env.path(softpic));
         MainWindow* w = m.show();
         const QPixmap shot = w->grab();
         QCOMPARE(shot.size(), w->size());
         const QByteArray dir = qgetenv("CQCX_GRAB_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainwindow.png")));
+        if (!dir.isEmpty()) {
+            QVERIFY(shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + file));
+            QVERIFY(w->windowIcon().pixmap(64, 64).save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainicon.png")));
+        }
     }
 };
 
