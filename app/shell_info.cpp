@@ -1,7 +1,31 @@
 #include "app/shell.h"
 
+#include "app/aboutwindow.h"
+#include "app/contactwindow.h"
+#include "app/helpwindow.h"
+#include "app/noticewindow.h"
+
 // The about, help and contact windows and the notice window at the end of the exit sequence.
-void Shell::showAbout() {}
-void Shell::showHelp() {}
-void Shell::showContact() {}
-void Shell::showNotice() {}
+// Each exists at most once; showing an open one brings it up again.
+
+void Shell::showAbout()
+{
+    single<AboutWindow>(QStringLiteral("about"), [this] { return new AboutWindow(m_desktop); })->bringUp();
+}
+
+void Shell::showHelp()
+{
+    single<HelpWindow>(QStringLiteral("使用教程"), [] { return new HelpWindow; })->bringUp();
+}
+
+void Shell::showContact()
+{
+    single<ContactWindow>(QStringLiteral("lxzz"), [] { return new ContactWindow; })->bringUp();
+}
+
+void Shell::showNotice()
+{
+    NoticeWindow* w = single<NoticeWindow>(QStringLiteral("弹窗"), [this] { return new NoticeWindow(m_desktop); });
+    w->show();
+    w->raise();
+}

@@ -1,9 +1,11 @@
 #include "settings/appearance.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -41,6 +43,37 @@ QPalette::ColorRole roleOf(int index, QPalette::ColorGroup* group)
     default: return QPalette::Window;
     }
 }
+
+// Keeps the controls that show a system colour in step with the desktop's colour scheme: when the
+// application palette changes, their colours are looked up again. Qt tells only the application
+// object, so the filter sits there and lets every event pass.
+class SystemColourFollower final : public QObject
+{
+public:
+    static void ensureInstalled()
+    {
+        static QPointer<SystemColourFollower> instance;
+        if (!instance && qApp) {
+            instance = new SystemColourFollower(qApp);
+            qApp->installEventFilter(instance);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp) {
+            for (QWidget* control : QApplication::allWidgets()) {
+                const QVariant v = control->property(kColourProperty);
+                if (v.isValid() && (static_cast<std::uint32_t>(v.toInt()) & 0x80000000u))
+                    Appearance::setColourValue(control, v.toInt());
+            }
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
 
 } // namespace
 
@@ -85,6 +118,8 @@ std::int32_t colourValue(const QWidget* control)
 void setColourValue(QWidget* control, std::int32_t value)
 {
     control->setProperty(kColourProperty, value);
+    if (static_cast<std::uint32_t>(value) & 0x80000000u)
+        SystemColourFollower::ensureInstalled();
     QPalette pal = control->palette();
     const QColor colour = resolveColour(value);
     pal.setColor(QPalette::WindowText, colour);

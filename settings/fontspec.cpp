@@ -1,13 +1,21 @@
 #include "settings/fontspec.h"
 
 #include <QStringList>
+#include <charconv>
 #include <cmath>
 #include <limits>
+
+namespace {
+constexpr qsizetype kMaxNameLength = 255;
+}
 
 std::optional<FontSpec> FontSpec::parse(const QString& text)
 {
     const QStringList fields = text.split(QLatin1Char(','));
     if (fields.size() < 4)
+        return std::nullopt;
+    // No face has a name anywhere near this long; a huge field is damage, not a font.
+    if (fields[0].size() > kMaxNameLength)
         return std::nullopt;
     FontSpec spec;
     spec.name = fields[0];
@@ -23,6 +31,10 @@ std::optional<FontSpec> FontSpec::parse(const QString& text)
 
     const qlonglong colour = fields[3].trimmed().toLongLong(&ok);
     if (!ok || colour < std::numeric_limits<std::int32_t>::min() || colour > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    // Only an RGB value or one of the 256 system colours names a colour; a control refuses the rest.
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(colour));
+    if (bits > 0xFFFFFFu && (bits & 0xFFFFFF00u) != 0x80000000u)
         return std::nullopt;
     spec.colour = static_cast<std::int32_t>(colour);
     return spec;
@@ -41,13 +53,12 @@ QString FontSpec::styleWord(bool bold, bool italic)
 
 QString FontSpec::sizeText(float size)
 {
-    // Shortest round-trip text of the float: try increasing precision until it reads back.
-    for (int precision = 1; precision <= 9; ++precision) {
-        const QString text = QString::number(static_cast<double>(size), 'g', precision);
-        if (text.toFloat() == size)
-            return text;
-    }
-    return QString::number(static_cast<double>(size), 'g', 9);
+    // Shortest digits that read back as the same float, never in exponent form ("60", not "6e+01").
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, size, std::chars_format::fixed);
+    if (ec != std::errc())
+        return QString::number(static_cast<double>(size), 'g', 9);
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 QString FontSpec::compose(const QString& name, const QString& style, const QString& size, std::int32_t colour)

@@ -16,8 +16,9 @@ struct FontSpec
     std::int32_t colour = 0;
 
     // Splits at every ","; fields after the fourth are ignored. Nothing when it cannot be
-    // applied: fewer than four fields, a size that is not a usable point size, a colour
-    // that is not a 32-bit integer.
+    // applied: fewer than four fields, a face name longer than 255 characters, a size that is
+    // not a usable point size, a colour that is neither 0..0xFFFFFF nor a system colour
+    // 0x80000000 + n (n < 256).
     static std::optional<FontSpec> parse(const QString& text);
 
     // "常规", "粗体", "斜体" or "粗斜体".

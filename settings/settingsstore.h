@@ -22,8 +22,9 @@ public:
     QString read(const QString& key) const;
     void save(const QString& key, const QString& value);
 
-    // False once a save could not be written (folder not writable, disk full). The windows
-    // tell the user once.
+    // True when the last save could not be written to the file (folder not writable, disk
+    // full); the value stays in memory for the rest of the run. The window that saved tells
+    // the user once.
     bool lastSaveFailed() const { return m_saveFailed; }
     QString fileName() const;
 

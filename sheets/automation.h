@@ -79,6 +79,9 @@ public:
     virtual QString Version() const = 0;
     virtual Workbooks& workbooks() = 0;
     virtual void Quit() = 0;
+    // Hands the workbooks made visible to the user now rather than when the current handler
+    // returns to the event loop. Call it before ending the program at once.
+    virtual void handOver() {}
 };
 
 using ApplicationFactory = std::function<std::unique_ptr<Application>()>;

@@ -1,7 +1,22 @@
 #include "app/shell.h"
 
-// The start-up sequence: splash, detection, main window.
+#include "sheets/binding.h"
+#include "sheets/startupsplash.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+// The start-up sequence: splash, detection, main window. The splash is painted before the
+// detection blocks the thread, and goes away whatever the detection does.
 void Shell::startUp()
 {
+    {
+        std::unique_ptr<StartupSplash> splash(
+            single<StartupSplash>(QStringLiteral("正在启动"), [] { return new StartupSplash; }));
+        splash->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        splash->repaint();
+        spreadsheet().DetectSpreadsheetApp();
+    }
     showMain();
 }

@@ -58,3 +58,14 @@ int Sheet::endUp(int row, int column) const
 }
 
 } // namespace wb
+
+namespace wb {
+
+int dataRows(const Sheet& sheet, bool bothColumns, int lastRow)
+{
+    const int lastA = sheet.endUp(lastRow, 1);
+    const int lastB = bothColumns ? sheet.endUp(lastRow, 2) : 1;
+    return std::max(lastA, lastB) - 1;
+}
+
+} // namespace wb

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
 
     // Readers append cells row by row; a faster path than setCell for the common case.
     void reserveRows(int rows) { m_rows.reserve(static_cast<std::size_t>(rows)); }
+
+    // Visits the stored cells of one row in column order: f(column, cell).
+    template <class F> void forEachInRow(int row, F&& f) const
+    {
+        if (row < 1 || row > lastRow())
+            return;
+        for (const auto& [column, c] : m_rows[static_cast<std::size_t>(row - 1)])
+            f(column, c);
+    }
 
 private:
     using Row = std::vector<std::pair<int, Cell>>; // sorted by column
@@ -58,6 +68,9 @@ struct ReadLimits
 {
     int maxRow = 65536;                                   // rows below are not read
     std::uint64_t maxInflatedBytes = 256ull * 1024 * 1024; // per part of a zip container
+    int maxColumn = 16384;                                // columns beyond XFD are not read
+    std::uint64_t maxFileBytes = 512ull * 1024 * 1024;    // whole files (.xls, .csv) read into memory
+    std::uint64_t maxCells = 8ull * 1024 * 1024;          // stored cells over all sheets
 };
 
 struct ReadResult
@@ -72,5 +85,32 @@ ReadResult readWorkbook(const std::string& path, const ReadLimits& limits = {});
 
 // The reason in the program's own Chinese, to stand after the file's name in a message.
 std::string describe(ReadError error);
+// The same with the detail in brackets where it helps the user ("不支持此工作簿格式（.xlsb）").
+std::string describe(const ReadResult& result);
+
+// What a file holds, judged by its content alone (the extension is never looked at).
+enum class FileFormat {
+    Unknown,        // no such file, unreadable, empty, or nothing we recognise
+    Xlsx,           // zip with xl/workbook.xml (also .xlsm, Strict Open XML)
+    Xlsb,           // zip with xl/workbook.bin
+    Ods,            // zip with content.xml and a spreadsheet mimetype
+    Zip,            // another zip
+    Xls,            // OLE2 compound file with a Workbook (BIFF8) or Book (BIFF5) stream
+    EncryptedOoxml, // OLE2 compound file with an EncryptionInfo stream
+    Cfb,            // another OLE2 compound file
+    OldBiff,        // bare BIFF2-4 worksheet
+    Text,           // UTF-8 or GB18030 text, read as comma-separated values
+};
+FileFormat detectFormat(const std::string& path);
+
+// The number of data rows under the header row as the import counts them: lastA (and lastB
+// when both columns count) = End(xlUp) from row lastRow, R = the larger one minus 1; 0 or less
+// when there is no data.
+int dataRows(const Sheet& sheet, bool bothColumns, int lastRow = 65536);
+
+// Whether a number format shows a date or time: built-in ids 14-22, 27-36, 45-47, 50-58, or a
+// format code with y, m, d, h or s outside quoted text, escapes and bracketed sections.
+// formatCode is empty for a built-in format.
+bool isDateFormat(int numFmtId, std::string_view formatCode);
 
 } // namespace wb

@@ -1,0 +1,460 @@
+// .xlsx / .xlsm (transitional and Strict Open XML).
+
+#include "sheets/workbook/detail.h"
+#include "sheets/workbook/xml.h"
+#include "sheets/workbook/zip.h"
+
+#include <charconv>
+#include <map>
+#include <vector>
+
+namespace wb::detail {
+
+namespace {
+
+struct Rel
+{
+    std::string type;
+    std::string target; // resolved to a part name
+};
+
+std::string dirOf(const std::string& part)
+{
+    const std::size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// A relationship target resolved against the folder of its source part.
+std::string resolve(const std::string& baseDir, std::string target)
+{
+    std::string path = target.starts_with('/') ? target.substr(1) : baseDir + target;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        const std::string seg = path.substr(start, slash - start);
+        if (seg == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            parts.push_back(seg);
+        }
+        start = slash + 1;
+    }
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+bool endsWith(std::string_view s, std::string_view tail)
+{
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// Excel's _xHHHH_ escapes for characters that XML cannot carry.
+void unescapeOoxml(std::string& s)
+{
+    if (s.find("_x") == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned cp = 0;
+        if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_' &&
+            std::from_chars(s.data() + i + 2, s.data() + i + 6, cp, 16).ptr == s.data() + i + 6) {
+            appendUtf8(out, cp);
+            i += 7;
+        } else {
+            out += s[i++];
+        }
+    }
+    s = std::move(out);
+}
+
+// The value of a string item (<si>, <is>): its own <t>, or its runs' <t> joined; phonetic
+// runs (<rPh>) are a reading aid, not part of the value.
+std::string stringItem(const pugi::xml_node& si)
+{
+    std::string out;
+    for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) {
+        const char* name = localName(c.name());
+        if (std::strcmp(name, "t") == 0) {
+            out += textOf(c);
+        } else if (std::strcmp(name, "r") == 0) {
+            for (pugi::xml_node t = c.first_child(); t; t = t.next_sibling())
+                if (isLocal(t, "t"))
+                    out += textOf(t);
+        }
+    }
+    unescapeOoxml(out);
+    return out;
+}
+
+// "AB12" -> column 28, row 12; false when it is no cell reference.
+bool parseRef(const char* s, int& col, int& row)
+{
+    long long c = 0, r = 0;
+    const char* p = s;
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {
+        c = c * 26 + ((*p | 0x20) - 'a' + 1);
+        if (c > 1 << 24)
+            return false;
+        ++p;
+    }
+    if (p == s)
+        return false;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9') {
+        r = r * 10 + (*p - '0');
+        if (r > 1 << 30)
+            return false;
+        ++p;
+    }
+    if (*p != 0)
+        return false;
+    col = static_cast<int>(c);
+    row = p == digits ? 0 : static_cast<int>(r);
+    return true;
+}
+
+bool parseInt(const char* s, long long& out)
+{
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end;
+}
+
+// ISO 8601 "2021-01-02T10:10:10.5" (t="d" cells, ODS date values) to a 1900-system serial.
+bool isoToSerial(std::string_view s, double& out)
+{
+    int y = 0, m = 0, d = 0;
+    auto num = [&](std::size_t& i, int digits, int& v) {
+        v = 0;
+        for (int k = 0; k < digits; ++k, ++i) {
+            if (i >= s.size() || s[i] < '0' || s[i] > '9')
+                return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    std::size_t i = 0;
+    if (!num(i, 4, y) || i >= s.size() || s[i++] != '-' || !num(i, 2, m) || i >= s.size() || s[i++] != '-' ||
+        !num(i, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    double serial = serialFromCivil(y, m, d);
+    if (i < s.size() && s[i] == 'T') {
+        ++i;
+        int h = 0, mi = 0, sec = 0;
+        if (!num(i, 2, h) || i >= s.size() || s[i++] != ':' || !num(i, 2, mi))
+            return false;
+        double frac = 0;
+        if (i < s.size() && s[i] == ':') {
+            ++i;
+            if (!num(i, 2, sec))
+                return false;
+            if (i < s.size() && s[i] == '.') {
+                std::size_t j = i;
+                while (j + 1 < s.size() && s[j + 1] >= '0' && s[j + 1] <= '9')
+                    ++j;
+                double f = 0;
+                if (parseNumber(std::string("0") + std::string(s.substr(i, j - i + 1)), f))
+                    frac = f;
+            }
+        }
+        serial += (h * 3600 + mi * 60 + sec + frac) / 86400.0;
+    }
+    out = serial;
+    return true;
+}
+
+class XlsxReader
+{
+public:
+    XlsxReader(const std::string& path, const ReadLimits& limits)
+        : m_zip(path), m_limits(limits), m_budget{limits.maxCells}
+    {
+    }
+
+    ReadResult run();
+
+private:
+    ReadError part(const std::string& name, std::string& out) const
+    {
+        return m_zip.read(name, out, m_limits.maxInflatedBytes);
+    }
+    std::map<std::string, Rel> rels(const std::string& source) const;
+    ReadResult fail(ReadError e, const std::string& partName) const
+    {
+        return failure(e == ReadError::NotFound ? ReadError::Corrupt : e, partName);
+    }
+    ReadError readStyles(const std::string& name);
+    ReadError readSharedStrings(const std::string& name);
+    ReadError readSheet(const std::string& name, Sheet& sheet);
+
+    ZipArchive m_zip;
+    ReadLimits m_limits;
+    CellBudget m_budget;
+    bool m_date1904 = false;
+    std::vector<bool> m_dateStyle;
+    std::vector<std::string> m_strings;
+};
+
+std::map<std::string, Rel> XlsxReader::rels(const std::string& source) const
+{
+    std::map<std::string, Rel> out;
+    const std::string dir = dirOf(source);
+    const std::string name = dir + "_rels/" + source.substr(dir.size()) + ".rels";
+    std::string xml;
+    pugi::xml_document doc;
+    if (part(name, xml) != ReadError::None || !parseInPlace(doc, xml))
+        return out;
+    for (pugi::xml_node r : doc.document_element().children()) {
+        if (!isLocal(r, "Relationship"))
+            continue;
+        const std::string mode = attrLocal(r, "TargetMode").value();
+        if (mode == "External")
+            continue;
+        out[attrLocal(r, "Id").value()] = Rel{attrLocal(r, "Type").value(), resolve(dir, attrLocal(r, "Target").value())};
+    }
+    return out;
+}
+
+ReadError XlsxReader::readStyles(const std::string& name)
+{
+    std::string xml;
+    const ReadError e = part(name, xml);
+    if (e == ReadError::NotFound)
+        return ReadError::None; // no styles: nothing is a date
+    if (e != ReadError::None)
+        return e;
+    pugi::xml_document doc;
+    if (!parseInPlace(doc, xml))
+        return ReadError::Corrupt;
+    const pugi::xml_node root = doc.document_element();
+    std::map<long long, std::string> custom;
+    for (pugi::xml_node f : childLocal(root, "numFmts").children()) {
+        long long id = 0;
+        if (isLocal(f, "numFmt") && parseInt(attrLocal(f, "numFmtId").value(), id))
+            custom[id] = attrLocal(f, "formatCode").value();
+    }
+    for (pugi::xml_node xf : childLocal(root, "cellXfs").children()) {
+        if (!isLocal(xf, "xf"))
+            continue;
+        long long id = 0;
+        bool date = false;
+        if (parseInt(attrLocal(xf, "numFmtId").value(), id)) {
+            const auto it = custom.find(id);
+            date = it != custom.end() ? isDateFormat(static_cast<int>(id), it->second)
+                                      : isDateFormat(static_cast<int>(id), {});
+        }
+        m_dateStyle.push_back(date);
+    }
+    return ReadError::None;
+}
+
+ReadError XlsxReader::readSharedStrings(const std::string& name)
+{
+    std::string xml;
+    const ReadError e = part(name, xml);
+    if (e == ReadError::NotFound)
+        return ReadError::None;
+    if (e != ReadError::None)
+        return e;
+    // The declared count only sizes the table; each item costs at least "<si/>".
+    if (const std::size_t at = xml.find("uniqueCount=\""); at != std::string::npos && at < 4096) {
+        long long n = 0;
+        std::from_chars(xml.data() + at + 13, xml.data() + xml.size(), n);
+        if (n > 0)
+            m_strings.reserve(static_cast<std::size_t>(std::min<long long>(n, static_cast<long long>(xml.size() / 5))));
+    }
+    const SliceResult r = forEachSlice(xml, "sst", "si", [&](const pugi::xml_node& root) {
+        for (pugi::xml_node si = root.first_child(); si; si = si.next_sibling())
+            if (si.type() == pugi::node_element && isLocal(si, "si"))
+                m_strings.push_back(stringItem(si));
+        return true;
+    });
+    return r == SliceResult::Corrupt ? ReadError::Corrupt : ReadError::None;
+}
+
+ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
+{
+    std::string xml;
+    const ReadError e = part(name, xml);
+    if (e != ReadError::None)
+        return e;
+    int rowNum = 0;
+    bool overBudget = false;
+    const SliceResult r = forEachSlice(xml, "sheetData", "row", [&](const pugi::xml_node& root) {
+        for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
+            if (row.type() != pugi::node_element || !isLocal(row, "row"))
+                continue;
+            long long rn = 0;
+            const pugi::xml_attribute ra = attrLocal(row, "r");
+            rowNum = ra && parseInt(ra.value(), rn) && rn > 0 && rn <= (1 << 30) ? static_cast<int>(rn) : rowNum + 1;
+            int col = 0;
+            for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element || !isLocal(c, "c"))
+                    continue;
+                const char* ref = nullptr;
+                const char* type = "n";
+                const char* style = nullptr;
+                for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+                    const char* an = localName(a.name());
+                    if (an[0] == 'r' && an[1] == 0)
+                        ref = a.value();
+                    else if (an[0] == 't' && an[1] == 0)
+                        type = a.value();
+                    else if (an[0] == 's' && an[1] == 0)
+                        style = a.value();
+                }
+                int cellRow = rowNum;
+                int refCol = 0, refRow = 0;
+                if (ref && parseRef(ref, refCol, refRow)) {
+                    col = refCol;
+                    if (refRow > 0)
+                        cellRow = refRow;
+                } else {
+                    ++col;
+                }
+                if (cellRow > m_limits.maxRow || col > m_limits.maxColumn || cellRow < 1 || col < 1)
+                    continue;
+                pugi::xml_node v, is;
+                bool formula = false;
+                for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
+                    const char* kn = localName(k.name());
+                    if (kn[0] == 'v' && kn[1] == 0)
+                        v = k;
+                    else if (kn[0] == 'f' && kn[1] == 0)
+                        formula = true;
+                    else if (std::strcmp(kn, "is") == 0)
+                        is = k;
+                }
+                Cell cell;
+                if (std::strcmp(type, "s") == 0) {
+                    long long idx = -1;
+                    if (!v || !parseInt(textOf(v), idx) || idx < 0 || idx >= static_cast<long long>(m_strings.size()))
+                        continue;
+                    cell.type = Cell::Type::Text;
+                    cell.text = m_strings[static_cast<std::size_t>(idx)];
+                } else if (std::strcmp(type, "str") == 0) {
+                    if (!v && !formula)
+                        continue;
+                    cell.type = Cell::Type::Text;
+                    if (v) {
+                        cell.text = textOf(v);
+                        unescapeOoxml(cell.text);
+                    }
+                } else if (std::strcmp(type, "inlineStr") == 0) {
+                    if (!is)
+                        continue;
+                    cell.type = Cell::Type::Text;
+                    cell.text = stringItem(is);
+                } else if (!v) {
+                    continue; // only a style, or a formula without a cached value
+                } else if (std::strcmp(type, "b") == 0) {
+                    cell.type = Cell::Type::Boolean;
+                    const std::string_view t = textOf(v);
+                    cell.number = (t == "1" || t == "true") ? 1 : 0;
+                } else if (std::strcmp(type, "e") == 0) {
+                    cell.type = Cell::Type::Error;
+                    cell.text = textOf(v);
+                } else if (std::strcmp(type, "d") == 0) {
+                    if (!isoToSerial(textOf(v), cell.number))
+                        continue;
+                    cell.type = Cell::Type::Date;
+                } else {
+                    if (!parseNumber(textOf(v), cell.number))
+                        continue;
+                    cell.type = Cell::Type::Number;
+                    long long s = 0;
+                    if (style && parseInt(style, s) && s >= 0 && s < static_cast<long long>(m_dateStyle.size()) &&
+                        m_dateStyle[static_cast<std::size_t>(s)]) {
+                        cell.type = Cell::Type::Date;
+                        if (m_date1904)
+                            cell.number += 1462;
+                    }
+                }
+                if (!m_budget.take()) {
+                    overBudget = true;
+                    return false;
+                }
+                sheet.setCell(cellRow, col, std::move(cell));
+            }
+        }
+        return true;
+    });
+    if (overBudget)
+        return ReadError::TooLarge;
+    return r == SliceResult::Corrupt ? ReadError::Corrupt : ReadError::None;
+}
+
+ReadResult XlsxReader::run()
+{
+    if (!m_zip.isOpen())
+        return failure(ReadError::Corrupt);
+    // The main part is named by the package relationships; xl/workbook.xml when they are missing.
+    std::string workbookPart = "xl/workbook.xml";
+    for (const auto& [id, rel] : rels(""))
+        if (endsWith(rel.type, "/officeDocument") && m_zip.has(rel.target))
+            workbookPart = rel.target;
+
+    std::string xml;
+    if (const ReadError e = part(workbookPart, xml); e != ReadError::None)
+        return fail(e, workbookPart);
+    pugi::xml_document doc;
+    if (!parseInPlace(doc, xml))
+        return failure(ReadError::Corrupt, workbookPart);
+    const pugi::xml_node root = doc.document_element();
+    if (const pugi::xml_attribute d = attrLocal(childLocal(root, "workbookPr"), "date1904"))
+        m_date1904 = std::string_view(d.value()) == "1" || std::string_view(d.value()) == "true";
+
+    const std::map<std::string, Rel> wbRels = rels(workbookPart);
+    std::string stylesPart = dirOf(workbookPart) + "styles.xml";
+    std::string stringsPart = dirOf(workbookPart) + "sharedStrings.xml";
+    for (const auto& [id, rel] : wbRels) {
+        if (endsWith(rel.type, "/styles"))
+            stylesPart = rel.target;
+        else if (endsWith(rel.type, "/sharedStrings"))
+            stringsPart = rel.target;
+    }
+    if (const ReadError e = readStyles(stylesPart); e != ReadError::None)
+        return fail(e, stylesPart);
+    if (const ReadError e = readSharedStrings(stringsPart); e != ReadError::None)
+        return fail(e, stringsPart);
+
+    Workbook book;
+    for (pugi::xml_node s : childLocal(root, "sheets").children()) {
+        if (!isLocal(s, "sheet"))
+            continue;
+        const auto rel = wbRels.find(attrLocal(s, "id").value());
+        if (rel == wbRels.end() || !endsWith(rel->second.type, "/worksheet"))
+            continue; // chart sheets, dialog and macro sheets
+        Sheet sheet;
+        sheet.name = attrLocal(s, "name").value();
+        if (const ReadError e = readSheet(rel->second.target, sheet); e != ReadError::None)
+            return fail(e, rel->second.target);
+        book.sheets.push_back(std::move(sheet));
+    }
+    if (book.sheets.empty())
+        return failure(ReadError::NoWorksheet);
+    ReadResult result;
+    result.workbook = std::move(book);
+    return result;
+}
+
+} // namespace
+
+bool isoDateToSerial(std::string_view iso, double& out)
+{
+    return isoToSerial(iso, out);
+}
+
+ReadResult readXlsx(const std::string& path, const ReadLimits& limits)
+{
+    return XlsxReader(path, limits).run();
+}
+
+} // namespace wb::detail

@@ -1,0 +1,53 @@
+#pragma once
+
+// XML helpers for the zip-based formats: pugixml over buffers we own, never a DTD.
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace wb::detail {
+
+// Escapes, line ends and whitespace-only text that is an element's only child (" " as a name):
+// no DTD, no entity other than the predefined and numeric ones.
+constexpr unsigned kParseFlags = pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata_single;
+
+// Whether the prologue declares a document type; such documents are refused outright, so that
+// no entity declaration (billion laughs, external entities) is ever looked at.
+bool hasDoctype(std::string_view xml);
+
+inline const char* localName(const char* qname)
+{
+    const char* colon = std::strchr(qname, ':');
+    return colon ? colon + 1 : qname;
+}
+inline bool isLocal(const pugi::xml_node& n, const char* local)
+{
+    return std::strcmp(localName(n.name()), local) == 0;
+}
+// The first attribute whose local name is local (prefixes differ between writers).
+pugi::xml_attribute attrLocal(const pugi::xml_node& n, const char* local);
+pugi::xml_node childLocal(const pugi::xml_node& n, const char* local);
+// The element's text, whether kept as a child or embedded.
+inline const char* textOf(const pugi::xml_node& n)
+{
+    const char* v = n.value();
+    return *v ? v : n.child_value();
+}
+
+// Parses a document in place; false on a DOCTYPE or a syntax error.
+bool parseInPlace(pugi::xml_document& doc, std::string& xml, unsigned flags = kParseFlags);
+
+enum class SliceResult { Ok, NoContainer, Corrupt };
+
+// Walks the children of the first element named container (any prefix) in slices of a few
+// hundred kilobytes, each cut in front of an item element and parsed on its own, so that the
+// memory of the parsed tree stays small whatever the size of the part. fn sees each slice's
+// parsed fragment root and returns false to stop.
+SliceResult forEachSlice(std::string& xml, const char* container, const char* item,
+                         const std::function<bool(const pugi::xml_node&)>& fn);
+
+} // namespace wb::detail

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <unzip.h>
+
+// One member of a zip container (an .xlsx part), or an empty array when it is not there.
+inline QByteArray zipEntry(const QString& zipPath, const char* member)
+{
+    QByteArray out;
+    unzFile zip = unzOpen64(QFile::encodeName(zipPath).constData());
+    if (!zip)
+        return out;
+    if (unzLocateFile(zip, member, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[8192];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            out.append(buffer, n);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return out;
+}
