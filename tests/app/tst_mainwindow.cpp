@@ -459,9 +459,12 @@ private Q_SLOTS:
             w->Timer2->fire();
         QVERIFY(!w.isNull());
         QCOMPARE(m.env.shell->mainWindow(), w.data());
+        QVERIFY(!m.env.shell->window(QStringLiteral("弹窗")));
         w->Timer2->fire();
         QVERIFY(w.isNull());
         QCOMPARE(m.env.shell->mainWindow(), nullptr);
+        QWidget* notice = m.env.shell->window(QStringLiteral("弹窗"));
+        QVERIFY(notice && notice->isVisible());
     }
 
     // Unloading discards the controls and their contents; the draw state stays.
