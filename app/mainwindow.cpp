@@ -67,7 +67,6 @@ MainWindow::MainWindow(Shell& shell, QWidget* parent)
     setObjectName(QStringLiteral("main"));
     setWindowTitle(defaultCaption());
     setWindowIcon(MainArt::icon());
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
@@ -124,6 +123,9 @@ void MainWindow::buildControls()
     zb = make<QComboBox>(c, "zb");
     // No items until an import; the selector still reads "全部".
     zb->setPlaceholderText(DrawEngine::wholePoolText());
+    QPalette plain = zb->palette();
+    plain.setColor(QPalette::PlaceholderText, plain.color(QPalette::ButtonText));
+    zb->setPalette(plain);
     xsjg = make<QPlainTextEdit>(c, "xsjg");
     xsjg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     kqtq = label(c, "kqtq", QStringLiteral("*"));
@@ -250,15 +252,15 @@ bool MainWindow::loadAppearance(bool lastPass)
         QString text = store.read(QString::fromLatin1(k.key));
         if (text.isEmpty())
             text = k.fallback;
-        std::optional<FontSpec> spec = FontSpec::parse(text);
-        if (!spec) {
+        std::optional<FontSpec> parsed = FontSpec::parse(text);
+        if (!parsed) {
             if (!lastPass)
                 return false;
-            spec = FontSpec::parse(k.fallback);
+            parsed = FontSpec::parse(k.fallback);
         }
-        Appearance::applyFontSpec(k.control, *spec);
+        Appearance::applyFontSpec(k.control, *parsed);
         if (k.control == xm)
-            Appearance::setColourValue(ksts, spec->colour);
+            Appearance::setColourValue(ksts, parsed->colour);
     }
     QFont hint = ksts->font();
     hint.setPointSizeF(43);

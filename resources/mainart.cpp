@@ -114,14 +114,13 @@ QImage picture()
         p.drawEllipse(QPointF(726, 506), r, r);
     }
 
-    // A ribbon along the top edge with a row of small lanterns.
+    // A ribbon along the top edge with small lanterns on either side of the title.
     QLinearGradient ribbon(0, 0, 0, 26);
     ribbon.setColorAt(0, QColor(0xB7, 0x1C, 0x1C));
     ribbon.setColorAt(1, QColor(0xE5, 0x39, 0x35));
     p.fillRect(QRectF(0, 0, 726, 22), ribbon);
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < 9; ++i) {
-        const double x = 40 + i * 80.75;
+    for (const double x : {30.0, 90.0, 150.0, 580.0, 640.0, 700.0}) {
         p.setBrush(QColor(0xF5, 0xC5, 0x42));
         p.drawRect(QRectF(x - 1, 22, 2, 12));
         p.setBrush(QColor(0xD3, 0x2F, 0x2F));
@@ -142,8 +141,8 @@ QImage picture()
         p.drawEllipse(QPointF(x, y), r, r);
     }
 
-    // A cup of lots in the lower left, beside the drawn list.
-    paintCup(p, QRectF(14, 330, 120, 150));
+    // A small cup of lots below the caption of the drawn list.
+    paintCup(p, QRectF(40, 386, 40, 42));
     return img;
 }
 

@@ -55,6 +55,14 @@ class TestMainWindow : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { Appearance::registerFontSubstitutes(); }
+    void cleanup()
+    {
+        QStringList open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                open << w->objectName();
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(", ")));
+    }
 
     void controls_data()
     {
@@ -451,9 +459,12 @@ private Q_SLOTS:
             w->Timer2->fire();
         QVERIFY(!w.isNull());
         QCOMPARE(m.env.shell->mainWindow(), w.data());
+        QVERIFY(!m.env.shell->window(QStringLiteral("弹窗")));
         w->Timer2->fire();
         QVERIFY(w.isNull());
         QCOMPARE(m.env.shell->mainWindow(), nullptr);
+        QWidget* notice = m.env.shell->window(QStringLiteral("弹窗"));
+        QVERIFY(notice && notice->isVisible());
     }
 
     // Unloading discards the controls and their contents; the draw state stays.
@@ -482,16 +493,30 @@ private Q_SLOTS:
         QCOMPARE(s.PoolRemaining, 2);
     }
 
-    // Set CQCX_GRAB_DIR to keep a picture of the window at its designed size.
+    // Set CQCX_GRAB_DIR to keep pictures of the window at its designed size: with the image
+    // area emptied (no stored picture) and with its built-in picture (a stored path that fails).
+    void grabAtDesignedSize_data()
+    {
+        QTest::addColumn<QString>("softpic");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no picture") << "" << "mainwindow.png";
+        QTest::newRow("built-in picture") << "missing.jpg" << "mainwindow-picture.png";
+    }
     void grabAtDesignedSize()
     {
+        QFETCH(QString, softpic);
+        QFETCH(QString, file);
         Main m;
+        if (!softpic.isEmpty())
+            m.env.settings->save(QStringLiteral("softpic"), m.env.path(softpic));
         MainWindow* w = m.show();
         const QPixmap shot = w->grab();
         QCOMPARE(shot.size(), w->size());
         const QByteArray dir = qgetenv("CQCX_GRAB_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainwindow.png")));
+        if (!dir.isEmpty()) {
+            QVERIFY(shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + file));
+            QVERIFY(w->windowIcon().pixmap(64, 64).save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainicon.png")));
+        }
     }
 };
 

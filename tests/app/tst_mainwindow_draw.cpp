@@ -87,6 +87,14 @@ class TestMainWindowDraw : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { Appearance::registerFontSubstitutes(); }
+    void cleanup()
+    {
+        QStringList open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                open << w->objectName();
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(", ")));
+    }
 
     // Without a pool the click only asks for an import; nothing else changes.
     void gate_data()
@@ -228,6 +236,19 @@ private Q_SLOTS:
         d.pick(d.w->zb, QStringLiteral("全部"));
         QVERIFY(d.w->开始->isEnabled());
         QCOMPARE(d.env.desktop.messages.size(), 2);
+    }
+
+    // The import refills the group selector from outside: only the user's picks count.
+    void selectorIgnoresProgrammaticChanges()
+    {
+        Draw d;
+        d.state().GroupRemaining[0] = 0;
+        d.w->zb->setCurrentIndex(1);
+        d.w->zb->clear();
+        d.w->zb->addItems({QStringLiteral("全部"), QStringLiteral("组1"), QStringLiteral("组2")});
+        d.w->zb->setCurrentIndex(1);
+        QVERIFY(d.env.desktop.messages.isEmpty());
+        QVERIFY(d.w->开始->isEnabled());
     }
 
     void wholePoolExhausted()
@@ -417,6 +438,7 @@ private Q_SLOTS:
         QVERIFY(d.w->kqtq->isHidden());
         QCOMPARE(d.w->miao->text(), QStringLiteral("3n"));
         QTest::keyClick(d.w->xsjg, Qt::Key_A);
+        QTest::keyClick(d.w, Qt::Key_M); // opens the privileged settings, leaves the marker
         QVERIFY(d.w->kqtq->isHidden());
     }
 
