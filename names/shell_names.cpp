@@ -120,6 +120,8 @@ void Shell::importNamePool(ImportWay way)
     notice.close();
     // A main window loaded here resets its counters first, so the import's values stand last.
     MainWindow* main = showMain();
+    // A draw still rolling would stop on a position of the pool being replaced.
+    main->abandonDraw();
     m_state.WorkbookPath = path;
     replacePools(m_state, std::move(read.rows));
     m_state.GroupDrawCount.assign(static_cast<std::size_t>(m_state.groupCount()), 0);
@@ -163,6 +165,8 @@ void Shell::reloadNamePool()
         return;
     }
 
+    if (main)
+        main->abandonDraw();
     const QStringList groupsBefore = m_state.GroupIndex;
     replacePools(m_state, std::move(read.rows));
     // The stop counters are kept; a group that is new since the import starts at 0, so that a

@@ -349,6 +349,33 @@ private Q_SLOTS:
         QVERIFY(w->main->开始->isEnabled());
     }
 
+    // A pool replaced under a rolling draw ends the draw without a result.
+    void importOrReloadDuringADraw_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("import") << false;
+        QTest::newRow("reload") << true;
+    }
+    void importOrReloadDuringADraw()
+    {
+        QFETCH(bool, reload);
+        w->sheets.addNameList(kFirst, kClass);
+        import(Way::Menu, kFirst);
+        w->pick(2);
+        w->main->开始->click();
+        QCOMPARE(w->main->开始->text(), QStringLiteral("停 止"));
+        if (reload)
+            w->main->重置->click();
+        else
+            import(Way::Menu, kFirst);
+        QCOMPARE(w->main->开始->text(), QStringLiteral("开 始"));
+        QVERIFY(!w->main->rollTicker()->isEnabled());
+        QVERIFY(w->main->开始->isEnabled());
+        QVERIFY(w->main->zb->isEnabled());
+        QCOMPARE(w->state().PoolRemaining, 5);
+        QCOMPARE(w->state().GroupRemaining, (std::vector<std::int32_t>{2, 2, 1}));
+    }
+
     void importAfterExhaustionEnablesStart()
     {
         w->sheets.addNameList(kFirst, {{"A", "a"}, {"A", "b"}});
