@@ -91,7 +91,8 @@ int main(int argc, char* argv[])
     Shell shell(desktop, settings, random);
     MainWindow* main = shell.showMain();
 
-    std::printf("%-8s %10s %12s %8s %12s %8s\n", "groups", "read ms", "import ms", "ratio", "reload ms", "ratio");
+    std::printf("%-8s %10s %12s %8s %12s %8s\n", "groups", "read ms", "import ms", "ratio", "reload ms",
+                "ratio");
     for (int groups : groupCounts) {
         const QString path = dir.filePath(QStringLiteral("names-%1.xlsx").arg(groups));
         wb::Workbook book;
@@ -141,8 +142,8 @@ int main(int argc, char* argv[])
             return 1;
         }
         const double base = median(read);
-        std::printf("%-8d %10.1f %12.1f %8.2f %12.1f %8.2f\n", shell.state().groupCount(), base, median(imported),
-                    median(imported) / base, median(reloaded), median(reloaded) / base);
+        std::printf("%-8d %10.1f %12.1f %8.2f %12.1f %8.2f\n", shell.state().groupCount(), base,
+                    median(imported), median(imported) / base, median(reloaded), median(reloaded) / base);
     }
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-
 void DrawState::RemoveFromPool(std::int32_t p)
 {
     if (p < PoolRemaining)

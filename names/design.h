@@ -27,10 +27,10 @@ struct Window
     std::span<const Control> controls;
 };
 
-extern const Window prompt;     // 提示
-extern const Window loading;    // 启动页面
-extern const Window reloading;  // 重新加载
-extern const Window privileged; // 特权设置
+extern const Window prompt;      // 提示
+extern const Window loading;     // 启动页面
+extern const Window reloading;   // 重新加载
+extern const Window privileged;  // 特权设置
 extern const Window rangeImport; // 导入信息
 
 constexpr int twipsPerPixel = 15;

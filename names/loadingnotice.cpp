@@ -6,7 +6,8 @@
 #include <QLabel>
 
 LoadingNotice::LoadingNotice(const QString& objectName, const QString& text, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), Label1(new QLabel(text, this))
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      Label1(new QLabel(text, this))
 {
     setObjectName(objectName);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -18,7 +18,11 @@ constexpr int lastSheetRow = 65536;
 
 // Which column ends the data. The menu import reads down to the longer of A and B (rows below
 // the last group get the empty group); the prompt import and the reload stop at column A.
-enum class Extent { LongerColumn, ColumnA };
+enum class Extent
+{
+    LongerColumn,
+    ColumnA
+};
 
 // The number of data rows (below 1 when there is none).
 int dataRows(const xl::Worksheet& sheet, Extent extent);

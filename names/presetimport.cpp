@@ -3,8 +3,8 @@
 #include "app/desktop.h"
 #include "app/mainwindow.h"
 #include "app/shell.h"
-#include "names/namelist.h"
 #include "names/loadingnotice.h"
+#include "names/namelist.h"
 #include "names/privilegedwindow.h"
 #include "names/rangeimportwindow.h"
 #include "names/sheetcalls.h"
@@ -82,11 +82,13 @@ void finish(Shell& shell, RangeImportWindow& window)
     const std::optional<int> column = NameList::parsePosition(window.lh->text());
     const std::optional<int> row = NameList::parsePosition(window.hh->text());
     if (!column || !row) {
-        desktop.message(&window, QStringLiteral("名单开始的列数和行数须是1到32766之间的整数，请核对后再试！"));
+        desktop.message(&window,
+                        QStringLiteral("名单开始的列数和行数须是1到32766之间的整数，请核对后再试！"));
         return;
     }
     if (!window.sheetNames().contains(sheetName)) {
-        desktop.message(&window, QStringLiteral("工作簿中没有名为“%1”的工作表，请从列表中选择！").arg(sheetName));
+        desktop.message(&window,
+                        QStringLiteral("工作簿中没有名为“%1”的工作表，请从列表中选择！").arg(sheetName));
         return;
     }
     window.unload();
@@ -107,7 +109,8 @@ void finish(Shell& shell, RangeImportWindow& window)
         const xl::Worksheet& sheet = book.Worksheets(sheetName);
         text = NameList::readEntryRange(sheet, *row, *column);
         if (!text) {
-            desktop.message(nullptr, QStringLiteral("您所指定的工作表区域没有数据，请正确选择或是核对后再试！"));
+            desktop.message(nullptr,
+                            QStringLiteral("您所指定的工作表区域没有数据，请正确选择或是核对后再试！"));
             SheetCalls::quitCloseRelease(binding);
         } else {
             SheetCalls::closeQuitRelease(binding);

@@ -16,8 +16,9 @@
 namespace {
 
 const QString kOrder = QStringLiteral("顺序抽选");
-const QString kHint = QStringLiteral("可直接在文本框中输入名单(组别:名称）,用“逗号”隔开，如：组1:张华,组2:小李。"
-                                     "名单多的话可点【导入】进行导入");
+const QString kHint =
+    QStringLiteral("可直接在文本框中输入名单(组别:名称）,用“逗号”隔开，如：组1:张华,组2:小李。"
+                   "名单多的话可点【导入】进行导入");
 
 template <class W> W* named(W* w, const char* name)
 {

@@ -9,8 +9,8 @@
 PromptWindow::PromptWindow(Shell& shell, QWidget* parent)
     : QWidget(parent), Label1(new QLabel(QStringLiteral("您未导入基础数据，请先导入数据"), this)),
       Label2(new QLabel(this)), 导入(new QPushButton(QStringLiteral("导 入"), this)),
-      创建(new QPushButton(QStringLiteral("创 建"), this)), close(new QPushButton(QStringLiteral("关 闭"), this)),
-      m_shell(shell)
+      创建(new QPushButton(QStringLiteral("创 建"), this)),
+      close(new QPushButton(QStringLiteral("关 闭"), this)), m_shell(shell)
 {
     setObjectName(QStringLiteral("提示"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -33,7 +33,12 @@ QString readFailure(const QString& path, const std::exception& error);
 
 struct PoolRead
 {
-    enum class Outcome { Read, NoData, Failed };
+    enum class Outcome
+    {
+        Read,
+        NoData,
+        Failed
+    };
     Outcome outcome = Outcome::Failed;
     std::vector<Entry> rows;
     QString message; // Failed: what the user is told

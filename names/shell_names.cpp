@@ -73,7 +73,8 @@ void Shell::showPrompt()
 
 void Shell::showPrivileged()
 {
-    auto* w = single<PrivilegedWindow>(QStringLiteral("特权设置"), [this] { return new PrivilegedWindow(*this); });
+    auto* w =
+        single<PrivilegedWindow>(QStringLiteral("特权设置"), [this] { return new PrivilegedWindow(*this); });
     w->show();
     w->raise();
     w->activateWindow();
@@ -205,7 +206,8 @@ void Shell::exportTemplate(ImportWay way)
         sheet.setRowHeight(QStringLiteral("1:65536"), 30);
     } catch (const std::exception& e) {
         SheetCalls::abandon(*m_spreadsheet);
-        m_desktop.message(mainWindow(), QStringLiteral("无法创建基础数据模板：%1").arg(SheetCalls::reasonOf(e)));
+        m_desktop.message(mainWindow(),
+                          QStringLiteral("无法创建基础数据模板：%1").arg(SheetCalls::reasonOf(e)));
         return;
     }
     if (way == ImportWay::Prompt) {

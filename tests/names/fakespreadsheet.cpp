@@ -75,7 +75,8 @@ public:
         m_owner.log << QStringLiteral("Add");
         auto book = std::make_shared<FakeSpreadsheet::Book>();
         for (int i = 1; i <= 3; ++i)
-            book->sheets.push_back(std::make_shared<FakeSpreadsheet::Sheet>(m_owner, QStringLiteral("Sheet%1").arg(i)));
+            book->sheets.push_back(
+                std::make_shared<FakeSpreadsheet::Sheet>(m_owner, QStringLiteral("Sheet%1").arg(i)));
         m_owner.added.push_back(book);
         m_open.push_back(std::make_unique<FakeBookRef>(m_owner, book));
         return *m_open.back();
@@ -92,7 +93,8 @@ private:
     std::vector<std::unique_ptr<FakeBookRef>> m_open;
 };
 
-std::shared_ptr<FakeSpreadsheet::Sheet> FakeSpreadsheet::sheet(const QString& name, const std::vector<QStringList>& rows)
+std::shared_ptr<FakeSpreadsheet::Sheet> FakeSpreadsheet::sheet(const QString& name,
+                                                               const std::vector<QStringList>& rows)
 {
     static FakeSpreadsheet detached;
     auto s = std::make_shared<Sheet>(detached, name);
@@ -181,12 +183,17 @@ void FakeSpreadsheet::Sheet::setCells(int row, int column, const QString& text)
     cells[row][column] = text;
 }
 
-void FakeSpreadsheet::Sheet::formatColumns(const QString& columns, double width, double fontSize, int horizontal,
-                                           int vertical)
+void FakeSpreadsheet::Sheet::formatColumns(const QString& columns, double width, double fontSize,
+                                           int horizontal, int vertical)
 {
     if (m_owner->formatFailure)
         throw xl::AutomationError(1004, QStringLiteral("无法设置格式"));
-    formats << QStringLiteral("Columns(%1) %2 %3 %4 %5").arg(columns).arg(width).arg(fontSize).arg(horizontal).arg(vertical);
+    formats << QStringLiteral("Columns(%1) %2 %3 %4 %5")
+                   .arg(columns)
+                   .arg(width)
+                   .arg(fontSize)
+                   .arg(horizontal)
+                   .arg(vertical);
 }
 
 void FakeSpreadsheet::Sheet::setRowHeight(const QString& rows, double height)

@@ -65,7 +65,8 @@ struct NameDataWorld
         QStringList out;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() != QStringLiteral("main"))
-                out << (w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName());
+                out << (w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className())
+                                                  : w->objectName());
         return out;
     }
 

@@ -33,10 +33,10 @@ struct Snapshot
 {
     explicit Snapshot(NameDataWorld& w)
         : path(w.state().WorkbookPath), pool(names(w.state().NamePool)), remaining(w.state().PoolRemaining),
-          groups(w.state().GroupIndex), groupRemaining(w.state().GroupRemaining), counts(w.state().GroupDrawCount),
-          presetCount(w.state().PresetCount), excludeCount(w.state().ExcludeCount), zb(w.zbItems()),
-          zbIndex(w.main->zb->currentIndex()), xm(w.main->xm->text()), xsjg(w.main->xsjg->toPlainText()),
-          start(w.main->开始->isEnabled())
+          groups(w.state().GroupIndex), groupRemaining(w.state().GroupRemaining),
+          counts(w.state().GroupDrawCount), presetCount(w.state().PresetCount),
+          excludeCount(w.state().ExcludeCount), zb(w.zbItems()), zbIndex(w.main->zb->currentIndex()),
+          xm(w.main->xm->text()), xsjg(w.main->xsjg->toPlainText()), start(w.main->开始->isEnabled())
     {
     }
     bool operator==(const Snapshot&) const = default;
@@ -115,7 +115,8 @@ private Q_SLOTS:
         QCOMPARE(w->desktop().fileCalls[0].title, QStringLiteral("请选择文件"));
         QCOMPARE(w->desktop().fileCalls[0].filters, QStringLiteral("Excel (*.xls *.xlsx)"));
         QVERIFY(!w->desktop().fileCalls[0].save);
-        QCOMPARE(w->sheets.log, (QStringList{"Connect", "Visible=false", "Open " + kFirst, "close", "Quit", "release"}));
+        QCOMPARE(w->sheets.log,
+                 (QStringList{"Connect", "Visible=false", "Open " + kFirst, "close", "Quit", "release"}));
         QCOMPARE(w->sheets.liveApps, 0);
     }
 
@@ -183,7 +184,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("zb");
         const QStringList all{"A:a", "B:b", ":c", ":d"};
         const QStringList columnA{"A:a", "B:b"};
-        QTest::newRow("menu reads the rows below the last group") << 0 << all << QStringList{"全部", "A", "B", ""};
+        QTest::newRow("menu reads the rows below the last group")
+            << 0 << all << QStringList{"全部", "A", "B", ""};
         QTest::newRow("prompt stops at column A") << 1 << columnA << QStringList{"全部", "A", "B"};
         QTest::newRow("reload stops at column A") << 2 << columnA << QStringList{"全部", "A", "B", ""};
     }
@@ -229,7 +231,8 @@ private Q_SLOTS:
 
         QStringList noticeSeen;
         w->desktop().onMessage = [&](const FakeDesktop::Message&) {
-            noticeSeen << (w->shell().window(QStringLiteral("启动页面")) ? QStringLiteral("up") : QStringLiteral("gone"));
+            noticeSeen << (w->shell().window(QStringLiteral("启动页面")) ? QStringLiteral("up")
+                                                                         : QStringLiteral("gone"));
         };
         w->desktop().answerFile(QStringLiteral("/data/empty.xlsx"));
         import(way, thenCancel ? QString() : kSecond);
@@ -245,7 +248,8 @@ private Q_SLOTS:
             QCOMPARE(w->state().WorkbookPath, kSecond);
             QCOMPARE(w->zbItems(), (QStringList{"全部", "X"}));
         }
-        const QStringList rejected{"Connect", "Visible=false", "Open /data/empty.xlsx", "Quit", "close", "release"};
+        const QStringList rejected{"Connect", "Visible=false", "Open /data/empty.xlsx",
+                                   "Quit",    "close",         "release"};
         QCOMPARE(w->sheets.log.mid(0, rejected.size()), rejected);
         QCOMPARE(w->sheets.liveApps, 0);
         QVERIFY(!w->shell().window(QStringLiteral("启动页面")));
@@ -256,7 +260,8 @@ private Q_SLOTS:
     void failedImportChangesNothing_data()
     {
         QTest::addColumn<Way>("way");
-        QTest::addColumn<int>("failure"); // 0 missing file, 1 open refused, 2 no application, 3 cells unreadable
+        QTest::addColumn<int>(
+            "failure"); // 0 missing file, 1 open refused, 2 no application, 3 cells unreadable
         QTest::addColumn<QString>("reason");
         QTest::newRow("menu, file gone") << Way::Menu << 0 << "文件不存在";
         QTest::newRow("prompt, file gone") << Way::Prompt << 0 << "文件不存在";
@@ -282,10 +287,18 @@ private Q_SLOTS:
 
         QString path = kSecond;
         switch (failure) {
-        case 0: path = QStringLiteral("/data/gone.xlsx"); break;
-        case 1: w->sheets.openFailures.insert(kSecond, reason); break;
-        case 2: w->sheets.connectFails = true; break;
-        case 3: w->sheets.cellsReadsBeforeFailure = 1; break;
+        case 0:
+            path = QStringLiteral("/data/gone.xlsx");
+            break;
+        case 1:
+            w->sheets.openFailures.insert(kSecond, reason);
+            break;
+        case 2:
+            w->sheets.connectFails = true;
+            break;
+        case 3:
+            w->sheets.cellsReadsBeforeFailure = 1;
+            break;
         }
         import(way, path);
 
@@ -429,7 +442,8 @@ private Q_SLOTS:
         // Same groups: the selector is left as it is.
         QCOMPARE(w->main->zb->currentIndex(), 2);
         QCOMPARE(w->desktop().messages.size(), 0);
-        QCOMPARE(w->sheets.log, (QStringList{"Connect", "Visible=false", "Open " + kFirst, "close", "Quit", "release"}));
+        QCOMPARE(w->sheets.log,
+                 (QStringList{"Connect", "Visible=false", "Open " + kFirst, "close", "Quit", "release"}));
     }
 
     void reloadWithoutWorkbook()
@@ -462,10 +476,18 @@ private Q_SLOTS:
         w->desktop().messages.clear();
 
         switch (failure) {
-        case 0: w->state().WorkbookPath = kSecond; break;
-        case 1: w->sheets.addNameList(kFirst, {{"", "only names"}}); break;
-        case 2: w->sheets.connectFails = true; break;
-        case 3: w->sheets.cellsReadsBeforeFailure = 2; break;
+        case 0:
+            w->state().WorkbookPath = kSecond;
+            break;
+        case 1:
+            w->sheets.addNameList(kFirst, {{"", "only names"}});
+            break;
+        case 2:
+            w->sheets.connectFails = true;
+            break;
+        case 3:
+            w->sheets.cellsReadsBeforeFailure = 2;
+            break;
         }
         w->main->重置->click();
         if (failure == 0)
@@ -541,12 +563,14 @@ private Q_SLOTS:
     void templateFromThePromptEndsTheProgram()
     {
         w->shell().showPrompt();
-        auto* create = w->shell().window(QStringLiteral("提示"))->findChild<QPushButton*>(QStringLiteral("创建"));
+        auto* create =
+            w->shell().window(QStringLiteral("提示"))->findChild<QPushButton*>(QStringLiteral("创建"));
         QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
         QCOMPARE(w->desktop().exitCalls, 1);
         QCOMPARE(w->sheets.added.size(), std::size_t(1));
         QCOMPARE(w->sheets.added[0]->sheets.front()->Cells(1, 2), QStringLiteral("姓名/代码"));
-        QVERIFY(!w->shell().window(QStringLiteral("提示")) || !w->shell().window(QStringLiteral("提示"))->isVisible());
+        QVERIFY(!w->shell().window(QStringLiteral("提示")) ||
+                !w->shell().window(QStringLiteral("提示"))->isVisible());
     }
 
     void failedTemplateKeepsTheProgramRunning_data()

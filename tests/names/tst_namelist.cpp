@@ -45,8 +45,8 @@ private Q_SLOTS:
 
     void readRowsSkipsTheHeader()
     {
-        auto s = FakeSpreadsheet::sheet(QStringLiteral("S"),
-                                        {{"组别/类别", "姓名/代码"}, {"A", "a"}, {"", "b"}, {"B", ""}, {"A", "a"}});
+        auto s = FakeSpreadsheet::sheet(
+            QStringLiteral("S"), {{"组别/类别", "姓名/代码"}, {"A", "a"}, {"", "b"}, {"B", ""}, {"A", "a"}});
         const std::vector<Entry> rows = NameList::readRows(*s, 4);
         const std::vector<Entry> want{{"A", "a"}, {"", "b"}, {"B", ""}, {"A", "a"}};
         QCOMPARE(rows, want);
@@ -58,7 +58,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text"); // "(none)" for no range
-        const Rows table{{"组别", "姓名", "x"}, {"组1", "张华", "x"}, {"组2", "小李", "x"}, {"组1", "王五", "x"}};
+        const Rows table{
+            {"组别", "姓名", "x"}, {"组1", "张华", "x"}, {"组2", "小李", "x"}, {"组1", "王五", "x"}};
         QTest::newRow("rows 2 to 4 from column A") << table << 2 << 1 << "组1:张华,组2:小李,组1:王五";
         QTest::newRow("the column after the start is the name") << table << 3 << 2 << "小李:x,王五:x";
         QTest::newRow("start at the header") << table << 1 << 1 << "组别:姓名,组1:张华,组2:小李,组1:王五";
@@ -67,7 +68,8 @@ private Q_SLOTS:
         QTest::newRow("start far below the data") << table << 40 << 1 << "(none)";
         QTest::newRow("empty column, start row 2") << table << 2 << 5 << "(none)";
         QTest::newRow("empty column, start row 1") << table << 1 << 5 << ":";
-        QTest::newRow("empty cells inside the range") << Rows{{}, {"a", ""}, {"", "b"}, {"c", "d"}} << 2 << 1 << "a:,:b,c:d";
+        QTest::newRow("empty cells inside the range")
+            << Rows{{}, {"a", ""}, {"", "b"}, {"c", "d"}} << 2 << 1 << "a:,:b,c:d";
     }
     void entryRange()
     {

@@ -1,6 +1,7 @@
 // The name data on real workbook files, through the embedded spreadsheet engine: import from
 // the menu and from the prompt, the reload, the template handed to the desktop, and the preset
 // range. FakeDesktop answers the file dialogs and records what is handed to the desktop.
+#include "../sheets/zipentry.h"
 #include "app/mainwindow.h"
 #include "names/privilegedwindow.h"
 #include "names/rangeimportwindow.h"
@@ -9,7 +10,6 @@
 #include "sheets/workbook/workbook.h"
 #include "sheets/workbook/xlsxwrite.h"
 #include "testenv.h"
-#include "../sheets/zipentry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -186,10 +186,12 @@ private Q_SLOTS:
         QCOMPARE(col.attribute("max").as_int(), 2);
         QVERIFY(col.attribute("width").as_double() >= 30);
         const auto styles = part(saved, "xl/styles.xml");
-        const auto xf = styles.select_nodes("//cellXfs/xf")[std::size_t(col.attribute("style").as_int())].node();
+        const auto xf =
+            styles.select_nodes("//cellXfs/xf")[std::size_t(col.attribute("style").as_int())].node();
         QCOMPARE(QByteArray(xf.child("alignment").attribute("horizontal").value()), QByteArray("center"));
         QCOMPARE(QByteArray(xf.child("alignment").attribute("vertical").value()), QByteArray("center"));
-        const auto font = styles.select_nodes("//fonts/font")[std::size_t(xf.attribute("fontId").as_int())].node();
+        const auto font =
+            styles.select_nodes("//fonts/font")[std::size_t(xf.attribute("fontId").as_int())].node();
         QCOMPARE(font.child("sz").attribute("val").as_double(), 18.0);
 
         env->desktop.answerFile(saved);
@@ -204,7 +206,8 @@ private Q_SLOTS:
         const QString saved = env->path(QStringLiteral("模板.xlsx"));
         shell().showPrompt();
         env->desktop.answerFile(saved);
-        QPushButton* create = shell().window(QStringLiteral("提示"))->findChild<QPushButton*>(QStringLiteral("创建"));
+        QPushButton* create =
+            shell().window(QStringLiteral("提示"))->findChild<QPushButton*>(QStringLiteral("创建"));
         QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
         // Nothing runs after the end, so the file had to be there before it.
         QVERIFY(QFile::exists(saved));
@@ -266,7 +269,8 @@ private Q_SLOTS:
         main->导入数据->trigger();
         QCOMPARE(env->desktop.messages.size(), 1);
         QCOMPARE(env->desktop.messages[0].text,
-                 QStringLiteral("无法读取工作簿“%1”。\n原因：无法打开工作簿“broken.xlsx”：文件已损坏或不完整").arg(broken));
+                 QStringLiteral("无法读取工作簿“%1”。\n原因：无法打开工作簿“broken.xlsx”：文件已损坏或不完整")
+                     .arg(broken));
         QCOMPARE(state().WorkbookPath, good);
         QCOMPARE(items(main->zb), (QStringList{"全部", "A"}));
     }

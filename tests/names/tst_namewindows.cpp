@@ -93,11 +93,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QSize>("client");
-        QTest::newRow("提示") << "提示" << "请先导入基础数据" << QSize(601, 271);
-        QTest::newRow("特权设置") << "特权设置" << "欢迎您进入程序设置页面" << QSize(664, 444);
-        QTest::newRow("导入信息") << "导入信息" << "导入名单" << QSize(562, 267);
-        QTest::newRow("启动页面") << "启动页面" << "正在加载" << QSize(400, 89);
-        QTest::newRow("重新加载") << "重新加载" << "重新加载" << QSize(400, 89);
+        QTest::newRow("提示") << "提示"
+                              << "请先导入基础数据" << QSize(601, 271);
+        QTest::newRow("特权设置") << "特权设置"
+                                  << "欢迎您进入程序设置页面" << QSize(664, 444);
+        QTest::newRow("导入信息") << "导入信息"
+                                  << "导入名单" << QSize(562, 267);
+        QTest::newRow("启动页面") << "启动页面"
+                                  << "正在加载" << QSize(400, 89);
+        QTest::newRow("重新加载") << "重新加载"
+                                  << "重新加载" << QSize(400, 89);
     }
     void windowFrame()
     {
@@ -117,18 +122,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
         auto row = [](const char* window, const char* control, const QString& text) {
-            QTest::addRow("%s %s", window, control) << QString::fromUtf8(window) << QString::fromUtf8(control) << text;
+            QTest::addRow("%s %s", window, control)
+                << QString::fromUtf8(window) << QString::fromUtf8(control) << text;
         };
         row("提示", "Label1", "您未导入基础数据，请先导入数据");
-        row("提示", "Label2", "【导入】此按钮用于导入已有的基础数据\n【创建】此按钮用于创建基础数据模板\n"
-                              "【关闭】点击此按钮即可关闭此对话框");
+        row("提示", "Label2",
+            "【导入】此按钮用于导入已有的基础数据\n【创建】此按钮用于创建基础数据模板\n"
+            "【关闭】点击此按钮即可关闭此对话框");
         row("提示", "导入", "导 入");
         row("提示", "创建", "创 建");
         row("提示", "close", "关 闭");
         row("启动页面", "Label1", "正在加载数据，请稍等……");
         row("重新加载", "Label1", "数据重新加载中，请稍等……");
-        const QString hint = QStringLiteral("可直接在文本框中输入名单(组别:名称）,用“逗号”隔开，如：组1:张华,组2:小李。"
-                                            "名单多的话可点【导入】进行导入");
+        const QString hint =
+            QStringLiteral("可直接在文本框中输入名单(组别:名称）,用“逗号”隔开，如：组1:张华,组2:小李。"
+                           "名单多的话可点【导入】进行导入");
         row("特权设置", "Label1", "请选择和输入特殊设置的的相关信息");
         row("特权设置", "SSTab1", {});
         row("特权设置", "Label6", "请选择抽中模式");
@@ -183,10 +191,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         QTest::addColumn<double>("points");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("提示 title") << "提示" << "Label1" << 21.75 << true;
-        QTest::newRow("提示 lines") << "提示" << "Label2" << 21.75 << false;
-        QTest::newRow("提示 button") << "提示" << "close" << 21.75 << false;
-        QTest::newRow("特权设置 title") << "特权设置" << "Label1" << 24.0 << false;
+        QTest::newRow("提示 title") << "提示"
+                                    << "Label1" << 21.75 << true;
+        QTest::newRow("提示 lines") << "提示"
+                                    << "Label2" << 21.75 << false;
+        QTest::newRow("提示 button") << "提示"
+                                     << "close" << 21.75 << false;
+        QTest::newRow("特权设置 title") << "特权设置"
+                                        << "Label1" << 24.0 << false;
     }
     void fonts()
     {

@@ -49,9 +49,11 @@ class TestPrivileged : public QObject
     // 导 入 of the preset tab with the workbook kBook chosen; "导入信息" is then open.
     RangeImportWindow* beginRangeImport(PrivilegedWindow* p)
     {
-        w->sheets.addFile(kBook, {FakeSpreadsheet::sheet(QStringLiteral("封面"), {{"x"}}),
-                                  FakeSpreadsheet::sheet(QStringLiteral("名单"),
-                                                         {{"组别", "姓名"}, {"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}})});
+        w->sheets.addFile(
+            kBook,
+            {FakeSpreadsheet::sheet(QStringLiteral("封面"), {{"x"}}),
+             FakeSpreadsheet::sheet(QStringLiteral("名单"),
+                                    {{"组别", "姓名"}, {"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}})});
         w->desktop().answerFile(kBook);
         p->czmddr->click();
         return rangeWindow();
@@ -71,9 +73,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no mode stored") << "" << "顺序抽选";
-        QTest::newRow("random") << "随机抽选" << "随机抽选";
-        QTest::newRow("list order") << "顺序抽选" << "顺序抽选";
+        QTest::newRow("no mode stored") << ""
+                                        << "顺序抽选";
+        QTest::newRow("random") << "随机抽选"
+                                << "随机抽选";
+        QTest::newRow("list order") << "顺序抽选"
+                                    << "顺序抽选";
     }
     void loadShowsStoredLists()
     {
@@ -103,16 +108,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("presetList");
         QTest::addColumn<QStringList>("excludeList");
         QTest::newRow("full-width comma and colon")
-            << "组1：张华，组2：小李" << "" << "组1:张华,组2:小李" << "" << QStringList{"组1|张华", "组2|小李"} << QStringList{};
+            << "组1：张华，组2：小李"
+            << ""
+            << "组1:张华,组2:小李"
+            << "" << QStringList{"组1|张华", "组2|小李"} << QStringList{};
         QTest::newRow("ASCII spaces vanish, the ideographic space stays")
-            << "组1 : 张 华" << "组2:小\u3000李" << "组1:张华" << "组2:小\u3000李" << QStringList{"组1|张华"}
-            << QStringList{"组2|小\u3000李"};
+            << "组1 : 张 华"
+            << "组2:小\u3000李"
+            << "组1:张华"
+            << "组2:小\u3000李" << QStringList{"组1|张华"} << QStringList{"组2|小\u3000李"};
         QTest::newRow("empty entries are skipped")
-            << ",组1:张华,,组2:小李," << "，组3:王五" << ",组1:张华,,组2:小李," << ",组3:王五"
-            << QStringList{"组1|张华", "组2|小李"} << QStringList{"组3|王五"};
-        QTest::newRow("both empty") << "" << "  " << "" << "" << QStringList{} << QStringList{};
-        QTest::newRow("colons in the name") << "a:b:c" << ":x" << "a:b:c" << ":x" << QStringList{"a|b:c"}
-                                            << QStringList{"|x"};
+            << ",组1:张华,,组2:小李,"
+            << "，组3:王五"
+            << ",组1:张华,,组2:小李,"
+            << ",组3:王五" << QStringList{"组1|张华", "组2|小李"} << QStringList{"组3|王五"};
+        QTest::newRow("both empty") << ""
+                                    << "  "
+                                    << ""
+                                    << "" << QStringList{} << QStringList{};
+        QTest::newRow("colons in the name") << "a:b:c"
+                                            << ":x"
+                                            << "a:b:c"
+                                            << ":x" << QStringList{"a|b:c"} << QStringList{"|x"};
     }
     void confirmCleansStoresAndParses()
     {
@@ -157,8 +174,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exclude");
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("tab");
-        QTest::newRow("in the preset list") << "组1:张华,张 三" << "组2:小李" << "抽选名单中的“张三”" << "抽选名单";
-        QTest::newRow("in the exclusion list") << "组1:张华" << "组2:小李，李四" << "排除名单中的“李四”" << "排除名单";
+        QTest::newRow("in the preset list") << "组1:张华,张 三"
+                                            << "组2:小李"
+                                            << "抽选名单中的“张三”"
+                                            << "抽选名单";
+        QTest::newRow("in the exclusion list") << "组1:张华"
+                                               << "组2:小李，李四"
+                                               << "排除名单中的“李四”"
+                                               << "排除名单";
     }
     void confirmRefusesEntryWithoutColon()
     {
@@ -271,8 +294,8 @@ private Q_SLOTS:
         QVERIFY(w->main->isVisible());
         QVERIFY(p->isVisible());
         QCOMPARE(p->cxmd->toPlainText(), QStringLiteral("组1:张华,组2:小李,组1:王五"));
-        QCOMPARE(w->sheets.log, (QStringList{"Quit", "close", "Visible=false", "Open " + kBook, "Worksheets 名单",
-                                              "close", "Quit", "release"}));
+        QCOMPARE(w->sheets.log, (QStringList{"Quit", "close", "Visible=false", "Open " + kBook,
+                                             "Worksheets 名单", "close", "Quit", "release"}));
         QCOMPARE(w->desktop().messages.size(), 0);
         // Stored and parsed only once confirmed.
         QCOMPARE(stored("cxmd"), QStringLiteral("old:entry"));
@@ -285,9 +308,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("row");
-        QTest::newRow("start row just below the data") << "1" << "5";
-        QTest::newRow("start row far below the data") << "1" << "300";
-        QTest::newRow("empty column") << "7" << "2";
+        QTest::newRow("start row just below the data") << "1"
+                                                       << "5";
+        QTest::newRow("start row far below the data") << "1"
+                                                      << "300";
+        QTest::newRow("empty column") << "7"
+                                      << "2";
     }
     void rangeWithoutData()
     {
@@ -319,17 +345,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("message");
-        const QString positions = QStringLiteral("名单开始的列数和行数须是1到32766之间的整数，请核对后再试！");
-        QTest::newRow("column 0") << "名单" << "0" << "2" << positions;
-        QTest::newRow("column empty") << "名单" << "" << "2" << positions;
-        QTest::newRow("column a letter") << "名单" << "A" << "2" << positions;
-        QTest::newRow("row 32767") << "名单" << "1" << "32767" << positions;
-        QTest::newRow("row negative") << "名单" << "1" << "-2" << positions;
-        QTest::newRow("row a fraction") << "名单" << "1" << "1.5" << positions;
-        QTest::newRow("no sheet picked") << "请选择工作表名称" << "1" << "2"
+        const QString positions =
+            QStringLiteral("名单开始的列数和行数须是1到32766之间的整数，请核对后再试！");
+        QTest::newRow("column 0") << "名单"
+                                  << "0"
+                                  << "2" << positions;
+        QTest::newRow("column empty") << "名单"
+                                      << ""
+                                      << "2" << positions;
+        QTest::newRow("column a letter") << "名单"
+                                         << "A"
+                                         << "2" << positions;
+        QTest::newRow("row 32767") << "名单"
+                                   << "1"
+                                   << "32767" << positions;
+        QTest::newRow("row negative") << "名单"
+                                      << "1"
+                                      << "-2" << positions;
+        QTest::newRow("row a fraction") << "名单"
+                                        << "1"
+                                        << "1.5" << positions;
+        QTest::newRow("no sheet picked") << "请选择工作表名称"
+                                         << "1"
+                                         << "2"
                                          << "工作簿中没有名为“请选择工作表名称”的工作表，请从列表中选择！";
-        QTest::newRow("typed sheet the workbook lacks") << "名 单" << "1" << "2"
-                                                        << "工作簿中没有名为“名 单”的工作表，请从列表中选择！";
+        QTest::newRow("typed sheet the workbook lacks")
+            << "名 单"
+            << "1"
+            << "2"
+            << "工作簿中没有名为“名 单”的工作表，请从列表中选择！";
     }
     void rangeEntriesAreChecked()
     {
@@ -379,7 +423,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
         QTest::newRow("choice cancelled") << "" << kNoChoice;
-        QTest::newRow("workbook gone") << "/data/gone.xlsx" << "无法读取工作簿“/data/gone.xlsx”。\n原因：文件不存在";
+        QTest::newRow("workbook gone") << "/data/gone.xlsx"
+                                       << "无法读取工作簿“/data/gone.xlsx”。\n原因：文件不存在";
     }
     void rangeImportWithoutWorkbook()
     {
