@@ -1,6 +1,7 @@
 #include "app/apptitle.h"
 #include "app/mainlayout.h"
 #include "app/mainwindow.h"
+#include "resources/mainart.h"
 #include "settings/appearance.h"
 #include "testenv.h"
 
@@ -176,6 +177,33 @@ private Q_SLOTS:
         QCOMPARE(w->关于, w->menuBar()->actions().at(5));
     }
 
+    // The commands that open a window open it without modality, once.
+    void menuOpensWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("使用说明") << "使用说明" << "使用教程";
+        QTest::newRow("联系作者") << "联系作者" << "lxzz";
+        QTest::newRow("程序设置") << "程序设置" << "设置";
+        QTest::newRow("关于") << "关于" << "about";
+    }
+    void menuOpensWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        Main m;
+        MainWindow* w = m.show();
+        auto* action = w->findChild<QAction*>(command);
+        QVERIFY(action);
+        action->trigger();
+        QWidget* opened = m.env.shell->window(window);
+        QVERIFY(opened && opened->isVisible());
+        QVERIFY(!opened->isModal());
+        action->trigger();
+        QCOMPARE(m.env.shell->window(window), opened);
+        QCOMPARE(m.env.shell->mainWindow(), w);
+    }
+
     // The first control of the table lies on top where controls overlap.
     void stackingFollowsTheTable()
     {
@@ -205,6 +233,8 @@ private Q_SLOTS:
         QVERIFY(!w->titlename->autoFillBackground() && !w->Label3->autoFillBackground());
         QCOMPARE(w->xsjg->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(MainArt::background().size(), QSize(880, 533));
+        QCOMPARE(MainArt::picture().size(), QSize(726, 506));
     }
 
     void loadWithAnEmptyStore()

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -432,6 +433,10 @@ private Q_SLOTS:
         QVERIFY(d.w->kqtq->isHidden());
         QTest::keyClick(d.w->开始, Qt::Key_N);
         QVERIFY(!d.w->kqtq->isHidden()); // once, though the press climbs to the window
+        QTest::keyClick(d.w->menuBar(), Qt::Key_N);
+        QVERIFY(d.w->kqtq->isHidden());
+        QTest::keyClick(d.w->menuBar(), Qt::Key_N);
+        QVERIFY(!d.w->kqtq->isHidden());
         d.pick(d.w->cqms, QStringLiteral("自动"));
         d.w->miao->setFocus();
         QTest::keyClick(d.w->miao, Qt::Key_N);
