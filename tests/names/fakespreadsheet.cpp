@@ -62,6 +62,8 @@ public:
     xl::Workbook& Open(const QString& path) override
     {
         m_owner.log << QStringLiteral("Open %1").arg(path);
+        if (m_owner.onOpen)
+            m_owner.onOpen();
         if (m_owner.openFailures.contains(path))
             throw xl::AutomationError(1004, m_owner.openFailures.value(path));
         auto it = m_owner.m_files.find(path);

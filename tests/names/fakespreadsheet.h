@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     int cellsReadsBeforeFailure = -1;
     int cellsFailures = 1;
     QHash<QString, QString> openFailures; // path -> description
+    // Runs at every Open, to look at the program while a workbook is being read.
+    std::function<void()> onOpen;
     bool formatFailure = false;
 
     // Workbooks made by Add, in order (they outlive the application that made them).

@@ -120,6 +120,39 @@ private Q_SLOTS:
         QCOMPARE(w->sheets.liveApps, 0);
     }
 
+    // The notice stands while the workbook is read and is gone afterwards.
+    void noticeWhileReading_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("import") << false << "启动页面"
+                                << "正在加载数据，请稍等……";
+        QTest::newRow("reload") << true << "重新加载"
+                                << "数据重新加载中，请稍等……";
+    }
+    void noticeWhileReading()
+    {
+        QFETCH(bool, reload);
+        QFETCH(QString, notice);
+        QFETCH(QString, text);
+        w->sheets.addNameList(kFirst, kClass);
+        if (reload)
+            import(Way::Menu, kFirst);
+        QStringList seen;
+        w->sheets.onOpen = [&] {
+            QWidget* n = w->shell().window(notice);
+            seen << (n && n->isVisible() ? n->findChild<QLabel*>(QStringLiteral("Label1"))->text()
+                                         : QString());
+        };
+        if (reload)
+            w->main->重置->click();
+        else
+            import(Way::Menu, kFirst);
+        QCOMPARE(seen, QStringList{text});
+        QVERIFY(!w->shell().window(notice));
+    }
+
     void menuImportWithoutStoredPresetZeroesTheCount()
     {
         w->state().PresetList = {{"a", "b"}};
