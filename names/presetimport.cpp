@@ -15,8 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace PresetImport {
-
 namespace {
 
 void hideBoth(Shell& shell)
@@ -36,7 +34,7 @@ PrivilegedWindow* showBoth(Shell& shell)
 
 } // namespace
 
-void begin(Shell& shell)
+void ImportPresetList(Shell& shell)
 {
     hideBoth(shell);
     const QString path = SheetCalls::chooseWorkbook(shell, nullptr);
@@ -75,7 +73,7 @@ void begin(Shell& shell)
     window->activateWindow();
 }
 
-void finish(Shell& shell, RangeImportWindow& window)
+void ImportPresetList(Shell& shell, RangeImportWindow& window)
 {
     Desktop& desktop = shell.desktop();
     const QString sheetName = window.bm->currentText();
@@ -127,10 +125,8 @@ void finish(Shell& shell, RangeImportWindow& window)
         privileged->cxmd->setPlainText(*text);
 }
 
-void cancel(Shell& shell)
+void CancelPresetImport(Shell& shell)
 {
     SheetCalls::abandon(shell.spreadsheet());
     showBoth(shell);
 }
-
-} // namespace PresetImport

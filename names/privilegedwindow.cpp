@@ -128,6 +128,11 @@ void PrivilegedWindow::placeTabControls()
 
 void PrivilegedWindow::确定_Click()
 {
+    SavePrivilegedSettings();
+}
+
+void PrivilegedWindow::SavePrivilegedSettings()
+{
     const QString presetText = CleanEntryText(cxmd->toPlainText());
     const QString excludeText = CleanEntryText(pcmd->toPlainText());
     cxmd->setPlainText(presetText);
@@ -180,7 +185,7 @@ void PrivilegedWindow::关闭_Click()
 
 void PrivilegedWindow::czmddr_Click()
 {
-    PresetImport::begin(m_shell);
+    ImportPresetList(m_shell);
 }
 
 void PrivilegedWindow::pcmddr_Click()

@@ -40,7 +40,9 @@ protected:
 
 private:
     void load();
-    void 确定_Click(); // SavePrivilegedSettings
+    void 确定_Click();
+    // Cleans, checks and stores both lists and the mode, puts them in force, unloads the window.
+    void SavePrivilegedSettings();
     void 关闭_Click();
     void czmddr_Click();
     void pcmddr_Click();

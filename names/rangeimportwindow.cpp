@@ -57,7 +57,7 @@ void RangeImportWindow::setSheetNames(const QStringList& names)
 
 void RangeImportWindow::qd_Click()
 {
-    PresetImport::finish(m_shell, *this);
+    ImportPresetList(m_shell, *this);
 }
 
 void RangeImportWindow::unload()
@@ -75,7 +75,7 @@ void RangeImportWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_finished) {
         m_finished = true;
-        PresetImport::cancel(m_shell);
+        CancelPresetImport(m_shell);
     }
     event->accept();
 }
