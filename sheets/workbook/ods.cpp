@@ -235,7 +235,7 @@ ReadResult readOds(const std::string& path, const ReadLimits& limits)
         return failure(e == ReadError::NotFound ? ReadError::Corrupt : e, "content.xml");
     pugi::xml_document doc;
     // Spaces between the runs of a paragraph are text.
-    if (!parseInPlace(doc, xml, kParseFlags | pugi::parse_ws_pcdata))
+    if (!parseInPlace(doc, xml, (kParseFlags & ~pugi::parse_ws_pcdata_single) | pugi::parse_ws_pcdata))
         return failure(ReadError::Corrupt, "content.xml");
     const pugi::xml_node spreadsheet = childLocal(childLocal(doc.document_element(), "body"), "spreadsheet");
     Workbook book;
