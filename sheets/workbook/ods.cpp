@@ -248,6 +248,7 @@ ReadResult readOds(const std::string& path, const ReadLimits& limits)
         long long row = 0;
         if (!reader.rows(t, sheet, row))
             return failure(ReadError::TooLarge, sheet.name);
+        sheet.settle();
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty())

@@ -531,6 +531,7 @@ ReadResult XlsReader::run()
             continue;
         if (e != ReadError::None)
             return failure(e, info.name);
+        sheet.settle();
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty())

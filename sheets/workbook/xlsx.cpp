@@ -285,6 +285,9 @@ ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
     const ReadError e = part(name, xml);
     if (e != ReadError::None)
         return e;
+    // A cell takes at least some 20 bytes of XML ("<c r="A1"><v>1</v></c>"): size the sheet from the
+    // part so that it is not moved around while it grows.
+    sheet.reserveCells(static_cast<std::size_t>(std::min<std::uint64_t>(xml.size() / 48, m_budget.left)));
     int rowNum = 0;
     bool overBudget = false;
     const SliceResult r = forEachSlice(xml, "sheetData", "row", [&](const pugi::xml_node& root) {
@@ -436,6 +439,7 @@ ReadResult XlsxReader::run()
         sheet.name = attrLocal(s, "name").value();
         if (const ReadError e = readSheet(rel->second.target, sheet); e != ReadError::None)
             return fail(e, rel->second.target);
+        sheet.settle();
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty())

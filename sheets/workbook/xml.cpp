@@ -122,7 +122,7 @@ SliceResult forEachSlice(std::string& xml, const char* container, const char* it
                 end = next;
         }
         const pugi::xml_parse_result r = doc.load_buffer_inplace(
-            xml.data() + begin, end - begin, kParseFlags | pugi::parse_fragment, pugi::encoding_utf8);
+            xml.data() + begin, end - begin, kParseFlags | pugi::parse_fragment | pugi::parse_embed_pcdata, pugi::encoding_utf8);
         if (!r)
             return SliceResult::Corrupt;
         if (!fn(doc))

@@ -19,10 +19,13 @@ constexpr unsigned kParseFlags = pugi::parse_escapes | pugi::parse_eol | pugi::p
 // no entity declaration (billion laughs, external entities) is ever looked at.
 bool hasDoctype(std::string_view xml);
 
+// Names are a few characters long: a plain loop beats a library call here.
 inline const char* localName(const char* qname)
 {
-    const char* colon = std::strchr(qname, ':');
-    return colon ? colon + 1 : qname;
+    for (const char* p = qname; *p; ++p)
+        if (*p == ':')
+            return p + 1;
+    return qname;
 }
 inline bool isLocal(const pugi::xml_node& n, const char* local)
 {
@@ -46,7 +49,8 @@ enum class SliceResult { Ok, NoContainer, Corrupt };
 // Walks the children of the first element named container (any prefix) in slices of a few
 // hundred kilobytes, each cut in front of an item element and parsed on its own, so that the
 // memory of the parsed tree stays small whatever the size of the part. fn sees each slice's
-// parsed fragment root and returns false to stop.
+// parsed fragment root and returns false to stop. An element's only text is kept in the element
+// itself (parse_embed_pcdata): read it with textOf.
 SliceResult forEachSlice(std::string& xml, const char* container, const char* item,
                          const std::function<bool(const pugi::xml_node&)>& fn);
 
