@@ -369,7 +369,8 @@ ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
                 put(sheet, row, col, xf, std::move(cell));
             break;
         case kMulRk:
-            for (std::size_t off = 4, c = col; off + 6 <= r.size - 2; off += 6, ++c) {
+            // row, first column, then 6 bytes per cell, then the last column
+            for (std::size_t off = 4, c = col; r.size >= 6 && off + 6 + 2 <= r.size; off += 6, ++c) {
                 Cell one;
                 const unsigned cxf = u16(d + off);
                 numberCell(cxf, rkValue(u32(d + off + 2)), one);

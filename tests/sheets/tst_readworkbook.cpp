@@ -374,6 +374,31 @@ private Q_SLOTS:
         QCOMPARE(r.workbook->sheets[0].lastRow(), 3);
     }
 
+    // Inputs that once made a fuzz target fail; each must now read or fail cleanly.
+    void fuzzRegressions_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("file");
+        const QDir root(QStringLiteral(CQCX_SOURCE_DIR "/tests/fuzz/regressions"));
+        for (const QString& format : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& name : QDir(root.filePath(format)).entryList(QDir::Files))
+                QTest::newRow(qPrintable(format + '/' + name)) << format << QDir(root.filePath(format)).filePath(name);
+    }
+    void fuzzRegressions()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, file);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const std::string p = path(".fuzz");
+        QVERIFY(fixtures::writeFuzzInput(format.toStdString(), in.readAll().toStdString(), p));
+        const wb::ReadResult r = wb::readWorkbook(p);
+        QVERIFY(r.workbook || r.error != wb::ReadError::None);
+        if (r.workbook)
+            for (const wb::Sheet& sheet : r.workbook->sheets)
+                QVERIFY(wb::dataRows(sheet, true) <= 65535);
+    }
+
     void olderBiffRefused()
     {
         const QDir dir(QStringLiteral(CQCX_SOURCE_DIR "/../shared/corpus/older-biff"));

@@ -79,13 +79,19 @@ inline Parts xlsx(const std::string& sheetData, const std::string& sharedStrings
 }
 
 // An OLE2 compound file (512-byte sectors, version 3) holding one stream of at least 4096
-// bytes, so that it lives in regular sectors.
+// bytes, so that it lives in regular sectors: FAT sectors first, then the directory, then the
+// stream. Streams up to some 6 MB fit the header's FAT list.
 inline std::string compoundFile(const std::string& streamName, std::string stream)
 {
     if (stream.size() < 4096)
         stream.resize(4096, '\0');
     const std::uint32_t dataSectors = static_cast<std::uint32_t>((stream.size() + 511) / 512);
     stream.resize(dataSectors * 512, '\0');
+    std::uint32_t fatSectors = 1;
+    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
+        ++fatSectors;
+    if (fatSectors > 109)
+        return {};
     auto put16 = [](std::string& s, std::size_t at, std::uint16_t v) { std::memcpy(&s[at], &v, 2); };
     auto put32 = [](std::string& s, std::size_t at, std::uint32_t v) { std::memcpy(&s[at], &v, 4); };
 
@@ -96,20 +102,21 @@ inline std::string compoundFile(const std::string& streamName, std::string strea
     put16(header, 0x1C, 0xFFFE);
     put16(header, 0x1E, 9);
     put16(header, 0x20, 6);
-    put32(header, 0x2C, 1);          // one FAT sector
-    put32(header, 0x30, 1);          // directory in sector 1
+    put32(header, 0x2C, fatSectors);
+    put32(header, 0x30, fatSectors); // the directory follows the FAT
     put32(header, 0x38, 4096);       // mini stream cutoff
     put32(header, 0x3C, 0xFFFFFFFE); // no mini FAT
     put32(header, 0x44, 0xFFFFFFFE); // no DIFAT sectors
-    for (int i = 0; i < 109; ++i)
-        put32(header, 0x4C + 4 * i, 0xFFFFFFFF);
-    put32(header, 0x4C, 0); // the FAT is sector 0
+    for (std::uint32_t i = 0; i < 109; ++i)
+        put32(header, 0x4C + 4 * i, i < fatSectors ? i : 0xFFFFFFFF);
 
-    std::string fat(512, '\xFF');
-    put32(fat, 0, 0xFFFFFFFD); // FAT sector
-    put32(fat, 4, 0xFFFFFFFE); // directory, one sector
+    std::string fat(fatSectors * 512, '\xFF');
+    for (std::uint32_t i = 0; i < fatSectors; ++i)
+        put32(fat, 4 * i, 0xFFFFFFFD);
+    put32(fat, 4 * fatSectors, 0xFFFFFFFE); // directory, one sector
+    const std::uint32_t firstData = fatSectors + 1;
     for (std::uint32_t i = 0; i < dataSectors; ++i)
-        put32(fat, 4 * (2 + i), i + 1 == dataSectors ? 0xFFFFFFFE : 3 + i);
+        put32(fat, 4 * (firstData + i), i + 1 == dataSectors ? 0xFFFFFFFE : firstData + i + 1);
 
     std::string dir(512, '\0');
     auto entry = [&](int index, const std::string& name, int type, std::uint32_t start, std::uint32_t size) {
@@ -125,7 +132,7 @@ inline std::string compoundFile(const std::string& streamName, std::string strea
         put32(dir, at + 0x78, size);
     };
     entry(0, "Root Entry", 5, 0xFFFFFFFE, 0);
-    entry(1, streamName, 2, 2, static_cast<std::uint32_t>(stream.size()));
+    entry(1, streamName, 2, firstData, static_cast<std::uint32_t>(stream.size()));
     for (int i = 2; i < 4; ++i) {
         put32(dir, i * 128 + 0x44, 0xFFFFFFFF);
         put32(dir, i * 128 + 0x48, 0xFFFFFFFF);
@@ -142,6 +149,34 @@ inline std::string record(std::uint16_t type, const std::string& data)
     const auto size = static_cast<std::uint16_t>(data.size());
     std::memcpy(&r[2], &size, 2);
     return r + data;
+}
+
+// Writes a fuzz input as the fuzz target of the format reads it (see tests/fuzz/fuzz_read.cpp):
+// xlsx: the first sheet's XML, with "@@sharedStrings@@" / "@@styles@@" parts after it; ods:
+// content.xml; xls: the Workbook stream; raw containers (zip, OLE2) and csv as they are.
+inline bool writeFuzzInput(const std::string& format, std::string input, const std::string& path)
+{
+    const bool zip = input.compare(0, 2, "PK") == 0;
+    if (format == "xlsx" && !zip) {
+        std::string strings, styles;
+        for (const char* tag : {"@@styles@@", "@@sharedStrings@@"}) {
+            const std::size_t at = input.find(tag);
+            if (at != std::string::npos) {
+                (std::string(tag) == "@@styles@@" ? styles : strings) = input.substr(at + std::strlen(tag));
+                input.resize(at);
+            }
+        }
+        Parts parts = xlsx("", strings, styles);
+        parts.back().second = input;
+        return writeZip(path, parts);
+    }
+    if (format == "ods" && !zip)
+        return writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", input}});
+    if (format == "xls" && input.compare(0, 4, "\xD0\xCF\x11\xE0") != 0) {
+        const std::string file = compoundFile("Workbook", input);
+        return !file.empty() && writeBytes(path, file);
+    }
+    return writeBytes(path, input);
 }
 
 } // namespace fixtures
