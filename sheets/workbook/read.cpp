@@ -46,7 +46,8 @@ bool isBareBiff(std::string_view head)
 }
 
 // Text is what contains no NUL and no other C0 control than TAB, CR, LF and FF, in UTF-8 or,
-// failing that, in GB18030. The sniffed head may end inside a character.
+// failing that, in GB18030, and does not start as markup. The sniffed head may end inside a
+// character.
 bool looksLikeText(std::string_view head, bool truncated)
 {
     for (const char c : head) {
@@ -57,6 +58,10 @@ bool looksLikeText(std::string_view head, bool truncated)
     std::string_view body = head;
     if (body.substr(0, 3) == "\xEF\xBB\xBF")
         body.remove_prefix(3);
+    // Web pages and XML saved under a workbook's name are markup, not rows of values.
+    const std::size_t first = body.find_first_not_of(" \t\r\n\f");
+    if (first != std::string_view::npos && body[first] == '<')
+        return false;
     for (int cut = 0; cut <= (truncated ? 3 : 0) && cut <= static_cast<int>(body.size()); ++cut)
         if (detail::isUtf8(body.substr(0, body.size() - static_cast<std::size_t>(cut))))
             return true;

@@ -90,6 +90,7 @@ private Q_SLOTS:
             F::OldBiff);
         add("utf-8 text", bytesFile("组别,姓名\r\n一组,张三\r\n", ".xlsx"), F::Text);
         add("gb18030 text", bytesFile("\xD7\xE9\xB1\xF0,\xD0\xD5\xC3\xFB\n", ".csv"), F::Text);
+        add("html named .xls", bytesFile("<html><table><tr><td>a</td></tr></table></html>", ".xls"), F::Unknown);
         add("png", bytesFile(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ".xlsx"), F::Unknown);
         add("missing", path("missing.xlsx"), F::Unknown);
     }
@@ -259,6 +260,8 @@ private Q_SLOTS:
         add("truncated zip", bytesFile(all.left(all.size() / 2).toStdString(), ".xlsx"), E::Corrupt);
         add("png named .xlsx", bytesFile(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ".xlsx"), E::NotAWorkbook);
         add("zip of something else", zipFile({{"readme.txt", "hello"}}), E::NotAWorkbook);
+        add("web page named .xls", bytesFile("\xEF\xBB\xBF <html><body><table></table></body></html>", ".xls"),
+            E::NotAWorkbook);
         add("word document", bytesFile(fixtures::compoundFile("WordDocument", "x"), ".xls"), E::NotAWorkbook);
         add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"), E::Encrypted);
         add("xls with FILEPASS",
