@@ -62,8 +62,9 @@ void Sheet::setCell(int row, int column, Cell cell)
 {
     if (row < 1 || column < 1)
         return;
-    const bool after = m_cells.empty() || m_cells.back().row < row ||
-                       (m_cells.back().row == row && m_cells.back().column < column);
+    // Once out of order the last slot is no longer the largest position: only a sort can tell.
+    const bool after = m_inOrder && (m_cells.empty() || m_cells.back().row < row ||
+                                     (m_cells.back().row == row && m_cells.back().column < column));
     if (cell.empty() && after)
         return; // nothing stored there to remove
     if (!after)

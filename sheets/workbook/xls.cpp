@@ -347,6 +347,25 @@ ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
         return ReadError::Corrupt;
     if (u16(r.data + 2) != 0x0010)
         return ReadError::NotFound; // a chart, macro or module sheet behind a worksheet entry
+    {
+        // Hopping over the records once to count the cells costs less than moving them while
+        // the sheet grows.
+        Records count = recs;
+        std::size_t cells = 0;
+        while (count.next(r) && r.type != kEof && r.type != kBof) {
+            switch (r.type) {
+            case kNumber: case kRk: case kLabelSst: case kLabel: case kRString: case kBoolErr: case kFormula:
+                ++cells;
+                break;
+            case kMulRk:
+                cells += r.size / 6;
+                break;
+            default:
+                break;
+            }
+        }
+        sheet.reserveCells(std::min<std::size_t>(cells, m_budget.left));
+    }
     // A FORMULA with a text result leaves the text to the STRING record after it.
     int pendingRow = -1, pendingCol = -1;
     unsigned pendingXf = 0;

@@ -134,14 +134,40 @@ private Q_SLOTS:
         QFETCH(int, both);
         QFETCH(int, aOnly);
         wb::Sheet sheet;
-        for (const QPoint& p : cells) {
-            wb::Cell c;
-            c.type = wb::Cell::Type::Text;
-            c.text = "x";
-            sheet.setCell(p.y(), p.x(), c);
-        }
+        const wb::Cell text{wb::Cell::Type::Text, 0, std::string(1, 'x')};
+        for (const QPoint& p : cells)
+            sheet.setCell(p.y(), p.x(), text);
         QCOMPARE(std::max(0, wb::dataRows(sheet, true)), both);
         QCOMPARE(std::max(0, wb::dataRows(sheet, false)), aOnly);
+    }
+
+    // Cells stored out of order, overwritten and removed read back as the last write left them.
+    void sheetStorage()
+    {
+        auto text = [](const char* t) { return wb::Cell{wb::Cell::Type::Text, 0, std::string(t)}; };
+        wb::Sheet sheet;
+        sheet.setCell(3, 2, text("b3"));
+        sheet.setCell(1, 1, text("a1"));
+        sheet.setCell(3, 1, text("a3"));
+        sheet.setCell(3, 2, text("b3 again"));
+        sheet.setCell(7, 1, text("a7"));
+        sheet.setCell(0, 1, text("no row 0"));
+        QCOMPARE(sheet.lastRow(), 7);
+        QCOMPARE(sheet.cell(3, 2).text, std::string("b3 again"));
+        QCOMPARE(sheet.cell(3, 1).text, std::string("a3"));
+        QVERIFY(sheet.cell(2, 1).empty());
+        QVERIFY(sheet.cell(9, 1).empty());
+        sheet.setCell(7, 1, wb::Cell{});
+        QCOMPARE(sheet.lastRow(), 3);
+        QCOMPARE(sheet.endUp(65536, 1), 3);
+        QCOMPARE(sheet.endUp(2, 1), 1);
+        sheet.setCell(5, 3, text("c5"));
+        QCOMPARE(sheet.endUp(65536, 2), 3);
+        QCOMPARE(sheet.lastRow(), 5);
+        sheet.setCell(1, 1, wb::Cell{});
+        sheet.setCell(3, 1, wb::Cell{});
+        QCOMPARE(sheet.endUp(65536, 1), 1);
+        QVERIFY(sheet.cell(1, 1).empty());
     }
 };
 
