@@ -291,6 +291,13 @@ private Q_SLOTS:
             p[2].second.replace(p[2].second.find("<sheets>"), std::string::npos, "<sheets/></workbook>");
             add("workbook without sheets", zipFile(p), E::NoWorksheet);
         }
+        add("encrypted ods",
+            zipFile({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                     {"META-INF/manifest.xml", "<manifest:manifest><manifest:file-entry manifest:full-path=\"content.xml\">"
+                                               "<manifest:encryption-data/></manifest:file-entry></manifest:manifest>"},
+                     {"content.xml", std::string("\x13\x37\xC0\xDE", 4)}},
+                    ".ods"),
+            E::Encrypted);
         add("ods without content", zipFile({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                             {"content.xml", "<office:document-content"}}, ".ods"),
             E::Corrupt);
