@@ -278,6 +278,12 @@ private Q_SLOTS:
         bomb.back().second.insert(bomb.back().second.find("<sheetData>"), 4 << 20, ' ');
         add("zip bomb", zipFile(bomb), E::TooLarge, 1 << 20);
         {
+            // Parts parsed as one tree have a cap of their own, below the one for sheets.
+            std::string styles = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs>)";
+            styles.append(40 << 20, ' ');
+            add("styles bomb", zipFile(fixtures::xlsx("", {}, styles + "</cellXfs></styleSheet>")), E::TooLarge);
+        }
+        {
             fixtures::Parts p = fixtures::xlsx("");
             p.back().second = fixtures::kBillionLaughsSheet;
             add("doctype in a sheet", zipFile(p), E::Corrupt);
