@@ -54,15 +54,9 @@ std::size_t readOnce(const std::string& path)
     return r.workbook ? r.workbook->sheets.size() : 0;
 }
 
-// The import: read, count the rows, turn the cells into texts, rebuild the pools.
-std::size_t importOnce(const std::string& path)
+// The rows of a read sheet into the draw state: count, turn the cells into texts, rebuild the pools.
+std::size_t fillPools(const wb::Sheet& sheet)
 {
-    const wb::ReadResult r = wb::readWorkbook(path);
-    if (!r.workbook) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), wb::describe(r).c_str());
-        std::exit(1);
-    }
-    const wb::Sheet& sheet = r.workbook->sheets.front();
     const int rows = wb::dataRows(sheet, true);
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(std::max(rows, 0)));
@@ -78,6 +72,17 @@ std::size_t importOnce(const std::string& path)
     DrawState state;
     state.rebuildPools(std::move(entries));
     return static_cast<std::size_t>(state.PoolRemaining);
+}
+
+// The import: read, then fill the pools.
+std::size_t importOnce(const std::string& path)
+{
+    const wb::ReadResult r = wb::readWorkbook(path);
+    if (!r.workbook) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), wb::describe(r).c_str());
+        std::exit(1);
+    }
+    return fillPools(r.workbook->sheets.front());
 }
 
 // The floor: inflate the two parts and walk every byte, nothing else.
@@ -170,6 +175,9 @@ int main(int argc, char** argv)
         if (std::system(cmd.c_str()) != 0)
             return 1;
     }
+    // First, while this process is still small: a forked child counts the parent's pages until
+    // it execs, and the kernel keeps that figure in the child's peak.
+    const double peak = dumpPeakMb(xlsx);
     if (importOnce(xlsx) != 65535 || importOnce(xls) != 65535 || importOnce(ods) != 65535) {
         std::fprintf(stderr, "a benchmark workbook does not hold 65,535 rows\n");
         return 1;
@@ -181,15 +189,18 @@ int main(int argc, char** argv)
     const double freexlMs = medianMs([&] { freexlRead(xls); });
     const double xlsMs = medianMs([&] { importOnce(xls); });
     const double odsMs = medianMs([&] { importOnce(ods); });
-    const double peak = dumpPeakMb(xlsx);
     const double xlsxReadMs = medianMs([&] { readOnce(xlsx); });
     const double xlsReadMs = medianMs([&] { readOnce(xls); });
     const double odsReadMs = medianMs([&] { readOnce(ods); });
+    const wb::ReadResult read = wb::readWorkbook(xlsx);
+    const double poolsMs = medianMs([&] { fillPools(read.workbook->sheets.front()); });
 
     std::printf("%-28s %9.1f ms\n", "floor: bare .xlsx scan", floorMs);
     std::printf("%-28s %9.1f ms\n", "FreeXL plain .xls read", freexlMs);
-    std::printf("%-28s %9.1f / %.1f / %.1f ms (.xlsx / .xls / .ods)\n\n", "of which the read alone", xlsxReadMs,
+    std::printf("%-28s %9.1f / %.1f / %.1f ms (.xlsx / .xls / .ods)\n", "of which the read alone", xlsxReadMs,
                 xlsReadMs, odsReadMs);
+    std::printf("%-28s %9.1f ms (cell texts, QStrings, DrawState::rebuildPools)\n\n", "and the rows into the pools",
+                poolsMs);
     line(".xlsx", xlsxMs, "ms", 2 * floorMs, "2x floor");
     line(".xls", xlsMs, "ms", 2 * freexlMs, "2x FreeXL");
     line(".ods", odsMs, "ms", 3 * xlsxMs, "3x .xlsx");

@@ -250,7 +250,7 @@ ReadResult readOds(const std::string& path, const ReadLimits& limits)
             out = e;
             found = true;
             return false;
-        });
+        }, true);
         return ok && found;
     };
     ElementSpan root, body, spreadsheet;

@@ -165,7 +165,8 @@ std::size_t skipSpecial(std::string_view xml, std::size_t lt)
 
 } // namespace
 
-bool forEachChild(std::string_view xml, std::size_t begin, const std::function<bool(const ElementSpan&)>& fn)
+bool forEachChild(std::string_view xml, std::size_t begin, const std::function<bool(const ElementSpan&)>& fn,
+                  bool atStart)
 {
     std::size_t i = begin;
     int depth = 0;
@@ -188,7 +189,7 @@ bool forEachChild(std::string_view xml, std::size_t begin, const std::function<b
         if (next == '/') {
             if (depth == 0)
                 return true; // the parent's end tag
-            if (--depth == 0) {
+            if (--depth == 0 && !atStart) {
                 child.contentEnd = lt;
                 child.end = i;
                 if (!fn(child))
@@ -204,10 +205,15 @@ bool forEachChild(std::string_view xml, std::size_t begin, const std::function<b
             child.begin = lt;
             child.contentBegin = i;
             child.qname = xml.substr(lt + 1, nameEnd - lt - 1);
+            if (atStart) {
+                child.contentEnd = child.end = 0;
+                if (!fn(child))
+                    return true;
+            }
             if (empty) {
                 child.contentEnd = i;
                 child.end = i;
-                if (!fn(child))
+                if (!atStart && !fn(child))
                     return true;
                 continue;
             }

@@ -67,7 +67,10 @@ struct ElementSpan
 // Calls fn for each child element of the content that starts at begin and runs to its parent's
 // end tag (or to the end of the text), skipping text, comments, CDATA and processing
 // instructions. Returns false on malformed markup; fn returns false to stop early.
-bool forEachChild(std::string_view xml, std::size_t begin, const std::function<bool(const ElementSpan&)>& fn);
+// With atStart, fn is called as soon as a child's start tag is read (contentEnd and end are then
+// unknown, 0) and the walk stops there: a quick way to find an element without scanning it.
+bool forEachChild(std::string_view xml, std::size_t begin, const std::function<bool(const ElementSpan&)>& fn,
+                  bool atStart = false);
 
 // Parses a run of whole elements as a fragment, in place (the bytes are changed).
 bool parseFragment(pugi::xml_document& doc, std::string& xml, std::size_t begin, std::size_t end, unsigned flags);
