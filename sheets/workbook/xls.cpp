@@ -159,10 +159,29 @@ public:
         }
         return true;
     }
-    // cch characters, 16-bit when wide, switching width where a segment ends.
-    bool chars(unsigned cch, bool wide, std::u16string& out)
+    // cch characters, 16-bit when wide, switching width where a segment ends, as UTF-8.
+    bool chars(unsigned cch, bool wide, std::string& out)
     {
         out.clear();
+        out.reserve(cch);
+        std::uint32_t high = 0; // a high surrogate waiting for its partner
+        auto put = [&](std::uint32_t unit) {
+            if (high) {
+                if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                    appendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+                    high = 0;
+                    return;
+                }
+                appendUtf8(out, 0xFFFD);
+                high = 0;
+            }
+            if (unit >= 0xD800 && unit <= 0xDBFF)
+                high = unit;
+            else if (unit < 0x80)
+                out += static_cast<char>(unit);
+            else
+                appendUtf8(out, unit);
+        };
         while (cch > 0) {
             if (m_seg < m_segs.size() && m_pos >= m_segs[m_seg].size()) {
                 ++m_seg, m_pos = 0;
@@ -177,14 +196,16 @@ public:
             if (wide) {
                 if (m_pos + 2 > s.size())
                     return false;
-                out += static_cast<char16_t>(u16(s.data() + m_pos));
+                put(u16(s.data() + m_pos));
                 m_pos += 2;
             } else {
-                out += static_cast<char16_t>(static_cast<unsigned char>(s[m_pos]));
+                put(static_cast<unsigned char>(s[m_pos]));
                 ++m_pos;
             }
             --cch;
         }
+        if (high)
+            appendUtf8(out, 0xFFFD);
         return true;
     }
 
@@ -307,7 +328,7 @@ bool XlsReader::readSst(Records& recs, const Record& first)
     if (!segs.u32le(total) || !segs.u32le(unique))
         return true;
     m_sst.reserve(std::min<std::size_t>(unique, first.size * 16 + 1024));
-    std::u16string u;
+    std::string u;
     for (std::uint32_t i = 0; i < unique && !segs.atEnd(); ++i) {
         std::uint16_t cch;
         unsigned char flags;
@@ -321,7 +342,7 @@ bool XlsReader::readSst(Records& recs, const Record& first)
             break;
         if (!segs.chars(cch, flags & 1, u))
             break;
-        m_sst.push_back(utf8(u));
+        m_sst.push_back(u);
         if (!segs.skip(4ull * runs + ext))
             break;
     }
