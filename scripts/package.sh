@@ -32,7 +32,7 @@ command -v desktop-file-validate >/dev/null ||
 
 build=${BUILD_DIR:-build-package}
 say "release build in $build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCQCX_TESTS=OFF -DCQCX_BENCH=OFF -DCQCX_SANITIZE=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCQCX_TESTS=OFF -DCQCX_BENCH=OFF -DCQCX_SANITIZE=OFF -DCQCX_FUZZ=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/cqcx_*.deb
 (cd "$build" && cpack -G DEB)
