@@ -1,9 +1,35 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless.
+# Builds everything and runs every test headless, in stages:
+#   1. the test suite (unit, window and workbook-corpus tests) on a release build;
+#   2. the format check;
+#   3. the same test suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. every fuzz target for a short time (FUZZ_SECONDS each, default 40).
+# CQCX_QUICK=1 stops after stage 1. Any failing stage fails the whole run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh fuzz format
+
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+stage() { printf '\n==== %s (%s)\n' "$*" "$(date -u +%H:%M:%S)"; }
+
+stage "build and test"
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
+[ "${CQCX_QUICK:-0}" = 1 ] && exit 0
+
+stage "format check"
+bash scripts/format.sh --check
+
+stage "sanitizers: build and test"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCQCX_SANITIZE=ON -DCQCX_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+stage "fuzzing"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-40}"
+
+stage "all stages passed"

@@ -128,15 +128,15 @@ void setColourValue(QWidget* control, std::int32_t value)
     control->setPalette(pal);
 }
 
-void applyFontSpec(QWidget* control, const FontSpec& spec)
+void applyFontSpec(QWidget* control, const FontSpec& fontSpec)
 {
     QFont font = control->font();
-    font.setFamily(spec.name);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setPointSizeF(spec.size);
+    font.setFamily(fontSpec.name);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setPointSizeF(fontSpec.size);
     control->setFont(font);
-    setColourValue(control, spec.colour);
+    setColourValue(control, fontSpec.colour);
 }
 
 } // namespace Appearance

@@ -28,6 +28,6 @@ std::int32_t colourValue(const QWidget* control);
 void setColourValue(QWidget* control, std::int32_t value);
 
 // Applies name, bold, italic, size and colour in that order.
-void applyFontSpec(QWidget* control, const FontSpec& spec);
+void applyFontSpec(QWidget* control, const FontSpec& fontSpec);
 
 } // namespace Appearance

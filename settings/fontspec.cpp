@@ -17,17 +17,17 @@ std::optional<FontSpec> FontSpec::parse(const QString& text)
     // No face has a name anywhere near this long; a huge field is damage, not a font.
     if (fields[0].size() > kMaxNameLength)
         return std::nullopt;
-    FontSpec spec;
-    spec.name = fields[0];
-    spec.bold = fields[1].contains(QStringLiteral("粗"));
-    spec.italic = fields[1].contains(QStringLiteral("斜"));
+    FontSpec fontSpec;
+    fontSpec.name = fields[0];
+    fontSpec.bold = fields[1].contains(QStringLiteral("粗"));
+    fontSpec.italic = fields[1].contains(QStringLiteral("斜"));
 
     bool ok = false;
     const double size = fields[2].trimmed().toDouble(&ok);
     // A point size the toolkit can really use; anything else cannot be applied.
     if (!ok || !std::isfinite(size) || size <= 0 || size > 2048)
         return std::nullopt;
-    spec.size = static_cast<float>(size);
+    fontSpec.size = static_cast<float>(size);
 
     const qlonglong colour = fields[3].trimmed().toLongLong(&ok);
     if (!ok || colour < std::numeric_limits<std::int32_t>::min() || colour > std::numeric_limits<std::int32_t>::max())
@@ -36,8 +36,8 @@ std::optional<FontSpec> FontSpec::parse(const QString& text)
     const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(colour));
     if (bits > 0xFFFFFFu && (bits & 0xFFFFFF00u) != 0x80000000u)
         return std::nullopt;
-    spec.colour = static_cast<std::int32_t>(colour);
-    return spec;
+    fontSpec.colour = static_cast<std::int32_t>(colour);
+    return fontSpec;
 }
 
 QString FontSpec::styleWord(bool bold, bool italic)

@@ -238,13 +238,13 @@ void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, const Q
     }
     // Only the main window's menu opens this window; should it be gone all the same, show what
     // its next load would apply.
-    std::optional<FontSpec> spec = FontSpec::parse(m_shell.settings().read(storeKey));
-    if (!spec)
-        spec = FontSpec::parse(fallback);
-    row.face->setText(spec->name);
-    row.style->setText(FontSpec::styleWord(spec->bold, spec->italic));
-    row.size->setText(FontSpec::sizeText(spec->size));
-    Appearance::setColourValue(row.swatch, spec->colour);
+    std::optional<FontSpec> fontSpec = FontSpec::parse(m_shell.settings().read(storeKey));
+    if (!fontSpec)
+        fontSpec = FontSpec::parse(fallback);
+    row.face->setText(fontSpec->name);
+    row.style->setText(FontSpec::styleWord(fontSpec->bold, fontSpec->italic));
+    row.size->setText(FontSpec::sizeText(fontSpec->size));
+    Appearance::setColourValue(row.swatch, fontSpec->colour);
 }
 
 void SettingsWindow::pickFont(const FontRow& row)

@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static_cast<std::size_t>(cleaned.count(QLatin1Char(',')) + 1))
         std::abort();
 #else
-    if (const auto spec = FontSpec::parse(text)) {
-        if (!std::isfinite(spec->size) || spec->size <= 0)
+    if (const auto fontSpec = FontSpec::parse(text)) {
+        if (!std::isfinite(fontSpec->size) || fontSpec->size <= 0)
             std::abort();
         // What the settings window writes back must read as the same font.
-        const QString again = FontSpec::compose(spec->name, FontSpec::styleWord(spec->bold, spec->italic),
-                                                FontSpec::sizeText(spec->size), spec->colour);
+        const QString again = FontSpec::compose(fontSpec->name, FontSpec::styleWord(fontSpec->bold, fontSpec->italic),
+                                                FontSpec::sizeText(fontSpec->size), fontSpec->colour);
         const auto back = FontSpec::parse(again);
-        if (!back || back->bold != spec->bold || back->italic != spec->italic || back->size != spec->size ||
-            back->colour != spec->colour || back->name != spec->name)
+        if (!back || back->bold != fontSpec->bold || back->italic != fontSpec->italic || back->size != fontSpec->size ||
+            back->colour != fontSpec->colour || back->name != fontSpec->name)
             std::abort();
     }
 #endif

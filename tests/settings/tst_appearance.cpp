@@ -138,9 +138,9 @@ void TestAppearance::applyFontSpec()
 {
     QLabel label;
     label.setFont(QFont(QStringLiteral("宋体"), 9));
-    const std::optional<FontSpec> spec = FontSpec::parse(QStringLiteral("楷体,粗斜体,21.75,-2147483640"));
-    QVERIFY(spec);
-    Appearance::applyFontSpec(&label, *spec);
+    const std::optional<FontSpec> fontSpec = FontSpec::parse(QStringLiteral("楷体,粗斜体,21.75,-2147483640"));
+    QVERIFY(fontSpec);
+    Appearance::applyFontSpec(&label, *fontSpec);
     QCOMPARE(label.font().family(), QStringLiteral("楷体"));
     QVERIFY(label.font().bold());
     QVERIFY(label.font().italic());

@@ -55,13 +55,13 @@ void TestFontSpec::parse_data()
 void TestFontSpec::parse()
 {
     QFETCH(QString, text);
-    const std::optional<FontSpec> spec = FontSpec::parse(text);
-    QVERIFY(spec);
-    QTEST(spec->name, "name");
-    QTEST(spec->bold, "bold");
-    QTEST(spec->italic, "italic");
-    QTEST(spec->size, "size");
-    QTEST(int(spec->colour), "colour");
+    const std::optional<FontSpec> fontSpec = FontSpec::parse(text);
+    QVERIFY(fontSpec);
+    QTEST(fontSpec->name, "name");
+    QTEST(fontSpec->bold, "bold");
+    QTEST(fontSpec->italic, "italic");
+    QTEST(fontSpec->size, "size");
+    QTEST(int(fontSpec->colour), "colour");
 }
 
 void TestFontSpec::unusable_data()

@@ -190,7 +190,7 @@ void TestSettingsWindow::loadWithEmptyStore()
 void TestSettingsWindow::loadShowsLiveMainWindow_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("fontSpec");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("colour");
     QTest::newRow("title bold italic red") << "titlename" << "宋体,粗斜体,24,255" << "宋体|粗斜体|24" << 255;
@@ -202,13 +202,13 @@ void TestSettingsWindow::loadShowsLiveMainWindow_data()
 void TestSettingsWindow::loadShowsLiveMainWindow()
 {
     QFETCH(QString, control);
-    QFETCH(QString, spec);
+    QFETCH(QString, fontSpec);
     QFETCH(QString, shown);
     QFETCH(int, colour);
     MainWindow* main = loadedMain(*m_env);
     QWidget* target = main->findChild<QWidget*>(control);
     QVERIFY(target);
-    Appearance::applyFontSpec(target, *FontSpec::parse(spec));
+    Appearance::applyFontSpec(target, *FontSpec::parse(fontSpec));
     main->titlename->setText(QStringLiteral("年会抽奖"));
     main->setWindowTitle(QStringLiteral("抽奖"));
     m_env->settings->save(QStringLiteral("softpic"), QStringLiteral("/图片/背景.jpg"));
