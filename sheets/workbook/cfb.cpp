@@ -115,6 +115,8 @@ CompoundFile::Status CompoundFile::open(std::string_view data)
     const bool v3 = u16(h + 0x1A) == 3;
     for (std::uint32_t id : dirSectors) {
         const char* s = sector(id);
+        if (!s)
+            return Status::Corrupt; // the FAT names sectors that the file does not hold
         for (std::size_t off = 0; off + 128 <= m_sectorSize; off += 128) {
             const char* e = s + off;
             Entry entry;

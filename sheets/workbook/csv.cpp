@@ -73,6 +73,7 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits)
         return failure(ReadError::TooLarge);
     Workbook book;
     sheet.name = "Sheet1";
+    sheet.settle();
     book.sheets.push_back(std::move(sheet));
     ReadResult result;
     result.workbook = std::move(book);

@@ -48,8 +48,10 @@ int main(int argc, char** argv)
 
     const wb::ReadResult result = wb::readWorkbook(path);
     if (!result.workbook) {
-        std::fprintf(stderr, "%s: %s%s%s\n", path.c_str(), wb::describe(result).c_str(),
-                     result.detail.empty() ? "" : " - ", result.detail.c_str());
+        // describe() already names an unsupported format; other details are for the curious.
+        const bool detail = !result.detail.empty() && result.error != wb::ReadError::Unsupported;
+        std::fprintf(stderr, "%s: %s%s%s\n", path.c_str(), wb::describe(result).c_str(), detail ? " - " : "",
+                     detail ? result.detail.c_str() : "");
         return 1;
     }
     const wb::Sheet* sheet = nullptr;

@@ -228,28 +228,86 @@ ReadResult readOds(const std::string& path, const ReadLimits& limits)
         return failure(ReadError::Corrupt);
     std::string xml;
     // An encrypted package keeps its manifest readable and says so there.
-    if (zip.read("META-INF/manifest.xml", xml, limits.maxInflatedBytes) == ReadError::None &&
+    if (zip.read("META-INF/manifest.xml", xml, std::min<std::uint64_t>(limits.maxInflatedBytes, 32u << 20)) ==
+            ReadError::None &&
         xml.find("encryption-data") != std::string::npos)
         return failure(ReadError::Encrypted);
     if (const ReadError e = zip.read("content.xml", xml, limits.maxInflatedBytes); e != ReadError::None)
         return failure(e == ReadError::NotFound ? ReadError::Corrupt : e, "content.xml");
-    pugi::xml_document doc;
-    // Spaces between the runs of a paragraph are text.
-    if (!parseInPlace(doc, xml, kParseFlags | pugi::parse_ws_pcdata))
+    if (hasDoctype(xml))
         return failure(ReadError::Corrupt, "content.xml");
-    const pugi::xml_node spreadsheet = childLocal(childLocal(doc.document_element(), "body"), "spreadsheet");
+    // Spaces between the runs of a paragraph are text.
+    const unsigned flags = (kParseFlags & ~pugi::parse_ws_pcdata_single) | pugi::parse_ws_pcdata;
+    const std::string_view view(xml);
+
+    // document-content > body > spreadsheet > table: found by walking tags, and each table's rows
+    // parsed in slices of whole elements, so that no tree of the whole part is ever built.
+    auto find = [&](std::size_t from, const char* local, ElementSpan& out) {
+        bool found = false;
+        const bool ok = forEachChild(view, from, [&](const ElementSpan& e) {
+            if (std::strcmp(localName(std::string(e.qname).c_str()), local) != 0)
+                return true;
+            out = e;
+            found = true;
+            return false;
+        }, true);
+        return ok && found;
+    };
+    ElementSpan root, body, spreadsheet;
+    if (!find(0, "document-content", root) || !find(root.contentBegin, "body", body) ||
+        !find(body.contentBegin, "spreadsheet", spreadsheet))
+        return failure(ReadError::Corrupt, "content.xml");
+
     Workbook book;
     OdsReader reader(limits);
-    for (pugi::xml_node t = spreadsheet.first_child(); t; t = t.next_sibling()) {
-        if (t.type() != pugi::node_element || !isLocal(t, "table"))
-            continue;
+    pugi::xml_document doc;
+    bool corrupt = false, tooLarge = false;
+    constexpr std::size_t kSlice = 256 * 1024;
+    const bool ok = forEachChild(view, spreadsheet.contentBegin, [&](const ElementSpan& table) {
+        if (std::strcmp(localName(std::string(table.qname).c_str()), "table") != 0)
+            return true;
         Sheet sheet;
-        sheet.name = attrLocal(t, "name").value();
+        // The name sits in the start tag: parse a copy of it as an empty element.
+        std::string tag(view.substr(table.begin, table.contentBegin - table.begin));
+        if (tag.size() >= 2 && tag[tag.size() - 2] != '/')
+            tag.insert(tag.size() - 1, "/");
+        if (!parseInPlace(doc, tag, flags)) {
+            corrupt = true;
+            return false;
+        }
+        sheet.name = attrLocal(doc.document_element(), "name").value();
         long long row = 0;
-        if (!reader.rows(t, sheet, row))
-            return failure(ReadError::TooLarge, sheet.name);
+        std::size_t sliceBegin = table.contentBegin, sliceEnd = table.contentBegin;
+        auto flush = [&]() {
+            if (!parseFragment(doc, xml, sliceBegin, sliceEnd, flags)) {
+                corrupt = true;
+                return false;
+            }
+            if (!reader.rows(doc, sheet, row)) {
+                tooLarge = true;
+                return false;
+            }
+            sliceBegin = sliceEnd;
+            return true;
+        };
+        if (table.contentEnd > table.contentBegin) {
+            const bool walked = forEachChild(view.substr(0, table.contentEnd), table.contentBegin, [&](const ElementSpan& e) {
+                sliceEnd = e.end;
+                return sliceEnd - sliceBegin < kSlice || flush();
+            });
+            if (!walked)
+                corrupt = true;
+            if (corrupt || tooLarge || (sliceEnd > sliceBegin && !flush()))
+                return false;
+        }
+        sheet.settle();
         book.sheets.push_back(std::move(sheet));
-    }
+        return true;
+    });
+    if (tooLarge)
+        return failure(ReadError::TooLarge);
+    if (!ok || corrupt)
+        return failure(ReadError::Corrupt, "content.xml");
     if (book.sheets.empty())
         return failure(ReadError::NoWorksheet);
     ReadResult result;

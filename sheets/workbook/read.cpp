@@ -21,17 +21,25 @@ bool readFile(const std::string& path, std::string& out, std::uint64_t max)
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
-    char buf[1 << 16];
-    bool ok = true;
-    while (out.size() < max) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buf, max - out.size()));
-        const std::size_t n = std::fread(buf, 1, want, f);
-        out.append(buf, n);
-        if (n < want) {
-            ok = !std::ferror(f);
+    // Straight into the result, sized from the file where it tells its size.
+    struct stat st{};
+    std::size_t want = 1 << 16;
+    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        want = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max));
+    out.resize(want);
+    std::size_t size = std::fread(out.data(), 1, want, f);
+    out.resize(size);
+    // The file may have grown since, or not told its size: read on in blocks.
+    char block[1 << 16];
+    while (size == out.size() && size < max) {
+        const std::size_t n = std::fread(block, 1, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, max - size)), f);
+        if (n == 0)
             break;
-        }
+        out.append(block, n);
+        size += n;
     }
+    const bool ok = !std::ferror(f);
+    out.resize(size);
     std::fclose(f);
     return ok;
 }
@@ -46,7 +54,8 @@ bool isBareBiff(std::string_view head)
 }
 
 // Text is what contains no NUL and no other C0 control than TAB, CR, LF and FF, in UTF-8 or,
-// failing that, in GB18030. The sniffed head may end inside a character.
+// failing that, in GB18030, and does not start as markup. The sniffed head may end inside a
+// character.
 bool looksLikeText(std::string_view head, bool truncated)
 {
     for (const char c : head) {
@@ -57,6 +66,10 @@ bool looksLikeText(std::string_view head, bool truncated)
     std::string_view body = head;
     if (body.substr(0, 3) == "\xEF\xBB\xBF")
         body.remove_prefix(3);
+    // Web pages and XML saved under a workbook's name are markup, not rows of values.
+    const std::size_t first = body.find_first_not_of(" \t\r\n\f");
+    if (first != std::string_view::npos && body[first] == '<')
+        return false;
     for (int cut = 0; cut <= (truncated ? 3 : 0) && cut <= static_cast<int>(body.size()); ++cut)
         if (detail::isUtf8(body.substr(0, body.size() - static_cast<std::size_t>(cut))))
             return true;

@@ -25,23 +25,40 @@ public:
     // End(xlUp).Row: the row of the nearest non-empty cell at or above (row, column); 1 when none.
     int endUp(int row, int column) const;
     // The last row that holds a non-empty cell; 0 for an empty sheet.
-    int lastRow() const { return static_cast<int>(m_rows.size()); }
+    int lastRow() const;
 
     // Readers append cells row by row; a faster path than setCell for the common case.
-    void reserveRows(int rows) { m_rows.reserve(static_cast<std::size_t>(rows)); }
+    void reserveRows(int rows) { reserveCells(rows); }
+    void reserveCells(std::size_t cells) { m_cells.reserve(cells); }
+    // Orders what setCell stored and builds the row index. The readers call it before they hand
+    // a sheet out; otherwise the first reading call does it, so a sheet that is being written
+    // must not be read from two threads at once.
+    void settle() const;
 
     // Visits the stored cells of one row in column order: f(column, cell).
     template <class F> void forEachInRow(int row, F&& f) const
     {
         if (row < 1 || row > lastRow())
             return;
-        for (const auto& [column, c] : m_rows[static_cast<std::size_t>(row - 1)])
-            f(column, c);
+        const std::uint32_t end = m_rowStart[static_cast<std::size_t>(row) + 1];
+        for (std::uint32_t i = m_rowStart[static_cast<std::size_t>(row)]; i < end; ++i)
+            f(m_cells[i].column, m_cells[i].cell);
     }
 
 private:
-    using Row = std::vector<std::pair<int, Cell>>; // sorted by column
-    std::vector<Row> m_rows;
+    struct Slot
+    {
+        int row;
+        int column;
+        Cell cell;
+    };
+    // All cells in one array, in (row, column) order once settled: no allocation per row, and
+    // storing in reading order costs one append.
+    mutable std::vector<Slot> m_cells;
+    // m_rowStart[r] is the index of row r's first cell (1-based rows; size lastRow + 2).
+    mutable std::vector<std::uint32_t> m_rowStart;
+    mutable bool m_settled = true;
+    bool m_inOrder = true;
 };
 
 // The worksheets of a workbook in workbook order (chart sheets and the like are left out).

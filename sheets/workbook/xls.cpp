@@ -159,10 +159,29 @@ public:
         }
         return true;
     }
-    // cch characters, 16-bit when wide, switching width where a segment ends.
-    bool chars(unsigned cch, bool wide, std::u16string& out)
+    // cch characters, 16-bit when wide, switching width where a segment ends, as UTF-8.
+    bool chars(unsigned cch, bool wide, std::string& out)
     {
         out.clear();
+        out.reserve(cch);
+        std::uint32_t high = 0; // a high surrogate waiting for its partner
+        auto put = [&](std::uint32_t unit) {
+            if (high) {
+                if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                    appendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+                    high = 0;
+                    return;
+                }
+                appendUtf8(out, 0xFFFD);
+                high = 0;
+            }
+            if (unit >= 0xD800 && unit <= 0xDBFF)
+                high = unit;
+            else if (unit < 0x80)
+                out += static_cast<char>(unit);
+            else
+                appendUtf8(out, unit);
+        };
         while (cch > 0) {
             if (m_seg < m_segs.size() && m_pos >= m_segs[m_seg].size()) {
                 ++m_seg, m_pos = 0;
@@ -177,14 +196,16 @@ public:
             if (wide) {
                 if (m_pos + 2 > s.size())
                     return false;
-                out += static_cast<char16_t>(u16(s.data() + m_pos));
+                put(u16(s.data() + m_pos));
                 m_pos += 2;
             } else {
-                out += static_cast<char16_t>(static_cast<unsigned char>(s[m_pos]));
+                put(static_cast<unsigned char>(s[m_pos]));
                 ++m_pos;
             }
             --cch;
         }
+        if (high)
+            appendUtf8(out, 0xFFFD);
         return true;
     }
 
@@ -307,7 +328,7 @@ bool XlsReader::readSst(Records& recs, const Record& first)
     if (!segs.u32le(total) || !segs.u32le(unique))
         return true;
     m_sst.reserve(std::min<std::size_t>(unique, first.size * 16 + 1024));
-    std::u16string u;
+    std::string u;
     for (std::uint32_t i = 0; i < unique && !segs.atEnd(); ++i) {
         std::uint16_t cch;
         unsigned char flags;
@@ -321,7 +342,7 @@ bool XlsReader::readSst(Records& recs, const Record& first)
             break;
         if (!segs.chars(cch, flags & 1, u))
             break;
-        m_sst.push_back(utf8(u));
+        m_sst.push_back(u);
         if (!segs.skip(4ull * runs + ext))
             break;
     }
@@ -347,6 +368,25 @@ ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
         return ReadError::Corrupt;
     if (u16(r.data + 2) != 0x0010)
         return ReadError::NotFound; // a chart, macro or module sheet behind a worksheet entry
+    {
+        // Hopping over the records once to count the cells costs less than moving them while
+        // the sheet grows.
+        Records count = recs;
+        std::size_t cells = 0;
+        while (count.next(r) && r.type != kEof && r.type != kBof) {
+            switch (r.type) {
+            case kNumber: case kRk: case kLabelSst: case kLabel: case kRString: case kBoolErr: case kFormula:
+                ++cells;
+                break;
+            case kMulRk:
+                cells += r.size / 6;
+                break;
+            default:
+                break;
+            }
+        }
+        sheet.reserveCells(std::min<std::size_t>(cells, m_budget.left));
+    }
     // A FORMULA with a text result leaves the text to the STRING record after it.
     int pendingRow = -1, pendingCol = -1;
     unsigned pendingXf = 0;
@@ -369,7 +409,8 @@ ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
                 put(sheet, row, col, xf, std::move(cell));
             break;
         case kMulRk:
-            for (std::size_t off = 4, c = col; off + 6 <= r.size - 2; off += 6, ++c) {
+            // row, first column, then 6 bytes per cell, then the last column
+            for (std::size_t off = 4, c = col; r.size >= 6 && off + 6 + 2 <= r.size; off += 6, ++c) {
                 Cell one;
                 const unsigned cxf = u16(d + off);
                 numberCell(cxf, rkValue(u32(d + off + 2)), one);
@@ -531,6 +572,7 @@ ReadResult XlsReader::run()
             continue;
         if (e != ReadError::None)
             return failure(e, info.name);
+        sheet.settle();
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty())

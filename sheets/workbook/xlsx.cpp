@@ -185,6 +185,13 @@ private:
     {
         return m_zip.read(name, out, m_limits.maxInflatedBytes);
     }
+    // Parts parsed as one tree (relationships, workbook, styles) cost some ten times their size
+    // in memory; real ones stay far below this.
+    ReadError indexPart(const std::string& name, std::string& out) const
+    {
+        return m_zip.read(name, out, std::min<std::uint64_t>(m_limits.maxInflatedBytes, kIndexPartCap));
+    }
+    static constexpr std::uint64_t kIndexPartCap = 32u << 20;
     std::map<std::string, Rel> rels(const std::string& source) const;
     ReadResult fail(ReadError e, const std::string& partName) const
     {
@@ -209,7 +216,7 @@ std::map<std::string, Rel> XlsxReader::rels(const std::string& source) const
     const std::string name = dir + "_rels/" + source.substr(dir.size()) + ".rels";
     std::string xml;
     pugi::xml_document doc;
-    if (part(name, xml) != ReadError::None || !parseInPlace(doc, xml))
+    if (indexPart(name, xml) != ReadError::None || !parseInPlace(doc, xml))
         return out;
     for (pugi::xml_node r : doc.document_element().children()) {
         if (!isLocal(r, "Relationship"))
@@ -225,7 +232,7 @@ std::map<std::string, Rel> XlsxReader::rels(const std::string& source) const
 ReadError XlsxReader::readStyles(const std::string& name)
 {
     std::string xml;
-    const ReadError e = part(name, xml);
+    const ReadError e = indexPart(name, xml);
     if (e == ReadError::NotFound)
         return ReadError::None; // no styles: nothing is a date
     if (e != ReadError::None)
@@ -285,6 +292,9 @@ ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
     const ReadError e = part(name, xml);
     if (e != ReadError::None)
         return e;
+    // A cell takes at least some 20 bytes of XML ("<c r="A1"><v>1</v></c>"): size the sheet from the
+    // part so that it is not moved around while it grows.
+    sheet.reserveCells(static_cast<std::size_t>(std::min<std::uint64_t>(xml.size() / 48, m_budget.left)));
     int rowNum = 0;
     bool overBudget = false;
     const SliceResult r = forEachSlice(xml, "sheetData", "row", [&](const pugi::xml_node& root) {
@@ -402,7 +412,7 @@ ReadResult XlsxReader::run()
             workbookPart = rel.target;
 
     std::string xml;
-    if (const ReadError e = part(workbookPart, xml); e != ReadError::None)
+    if (const ReadError e = indexPart(workbookPart, xml); e != ReadError::None)
         return fail(e, workbookPart);
     pugi::xml_document doc;
     if (!parseInPlace(doc, xml))
@@ -436,6 +446,7 @@ ReadResult XlsxReader::run()
         sheet.name = attrLocal(s, "name").value();
         if (const ReadError e = readSheet(rel->second.target, sheet); e != ReadError::None)
             return fail(e, rel->second.target);
+        sheet.settle();
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty())

@@ -19,10 +19,13 @@ constexpr unsigned kParseFlags = pugi::parse_escapes | pugi::parse_eol | pugi::p
 // no entity declaration (billion laughs, external entities) is ever looked at.
 bool hasDoctype(std::string_view xml);
 
+// Names are a few characters long: a plain loop beats a library call here.
 inline const char* localName(const char* qname)
 {
-    const char* colon = std::strchr(qname, ':');
-    return colon ? colon + 1 : qname;
+    for (const char* p = qname; *p; ++p)
+        if (*p == ':')
+            return p + 1;
+    return qname;
 }
 inline bool isLocal(const pugi::xml_node& n, const char* local)
 {
@@ -46,8 +49,30 @@ enum class SliceResult { Ok, NoContainer, Corrupt };
 // Walks the children of the first element named container (any prefix) in slices of a few
 // hundred kilobytes, each cut in front of an item element and parsed on its own, so that the
 // memory of the parsed tree stays small whatever the size of the part. fn sees each slice's
-// parsed fragment root and returns false to stop.
+// parsed fragment root and returns false to stop. An element's only text is kept in the element
+// itself (parse_embed_pcdata): read it with textOf.
 SliceResult forEachSlice(std::string& xml, const char* container, const char* item,
                          const std::function<bool(const pugi::xml_node&)>& fn);
+
+// A position in a document's text: the tag scanner below walks elements without building a tree.
+struct ElementSpan
+{
+    std::size_t begin = 0;        // '<' of the start tag
+    std::size_t contentBegin = 0; // after the start tag's '>'
+    std::size_t contentEnd = 0;   // '<' of the end tag (contentBegin for an empty element)
+    std::size_t end = 0;          // after the end tag
+    std::string_view qname;
+};
+
+// Calls fn for each child element of the content that starts at begin and runs to its parent's
+// end tag (or to the end of the text), skipping text, comments, CDATA and processing
+// instructions. Returns false on malformed markup; fn returns false to stop early.
+// With atStart, fn is called as soon as a child's start tag is read (contentEnd and end are then
+// unknown, 0) and the walk stops there: a quick way to find an element without scanning it.
+bool forEachChild(std::string_view xml, std::size_t begin, const std::function<bool(const ElementSpan&)>& fn,
+                  bool atStart = false);
+
+// Parses a run of whole elements as a fragment, in place (the bytes are changed).
+bool parseFragment(pugi::xml_document& doc, std::string& xml, std::size_t begin, std::size_t end, unsigned flags);
 
 } // namespace wb::detail

@@ -1,5 +1,7 @@
 #include "sheets/workbook/zip.h"
 
+#include <algorithm>
+#include <cstring>
 #include <minizip/unzip.h>
 
 namespace wb::detail {
@@ -29,25 +31,38 @@ ReadError ZipArchive::read(std::string_view name, std::string& out, std::uint64_
         return ReadError::Encrypted;
     if (unzOpenCurrentFile(m_zip) != UNZ_OK)
         return ReadError::Corrupt;
-    // The declared size is only a hint for the first allocation.
-    if (info.uncompressed_size <= cap && info.uncompressed_size < (64u << 20))
-        out.reserve(static_cast<std::size_t>(info.uncompressed_size) + 1);
-    char buf[1 << 16];
+    // The declared size is only a hint for the first allocation: inflate straight into the
+    // result, growing it as the data comes, and stop at the cap whatever the header said.
+    std::size_t size = 0;
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, std::min<std::uint64_t>(cap, 64u << 20))));
     ReadError result = ReadError::None;
     for (;;) {
-        const int n = unzReadCurrentFile(m_zip, buf, sizeof buf);
+        int n;
+        if (size < out.size()) {
+            const std::size_t room = std::min<std::size_t>(out.size() - size, 1u << 30);
+            n = unzReadCurrentFile(m_zip, out.data() + size, static_cast<unsigned>(room));
+        } else {
+            // Full as declared: anything more is read aside and makes the result grow.
+            char more[1 << 16];
+            n = unzReadCurrentFile(m_zip, more, sizeof more);
+            if (n > 0) {
+                out.resize(std::max<std::size_t>(out.size() * 2, size + static_cast<std::size_t>(n)));
+                std::memcpy(out.data() + size, more, static_cast<std::size_t>(n));
+            }
+        }
         if (n < 0) {
             result = ReadError::Corrupt;
             break;
         }
         if (n == 0)
             break;
-        if (out.size() + static_cast<std::size_t>(n) > cap) {
+        size += static_cast<std::size_t>(n);
+        if (size > cap) {
             result = ReadError::TooLarge;
             break;
         }
-        out.append(buf, static_cast<std::size_t>(n));
     }
+    out.resize(size);
     const int closed = unzCloseCurrentFile(m_zip);
     if (result == ReadError::None && closed != UNZ_OK)
         result = ReadError::Corrupt; // CRC mismatch: truncated or altered
