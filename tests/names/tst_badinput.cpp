@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +86,8 @@ bool build(const QString& kind, const QString& path)
         return !QFileInfo::exists(path);
     if (kind == QLatin1String("folder"))
         return QDir().mkpath(path);
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     if (kind == QLatin1String("empty"))
         return writeBytes(path, {});
     if (kind == QLatin1String("truncated")) {
@@ -195,6 +198,8 @@ class TestBadInput : public QObject
         QTest::addColumn<QString>("reason");
         QTest::newRow("不存在的文件") << "missing" << "不存在.xlsx" << int(Refused) << "文件不存在";
         QTest::newRow("文件夹") << "folder" << "文件夹.xlsx" << int(Refused) << "不是文件";
+        // Opening it would wait for a writer for ever.
+        QTest::newRow("命名管道") << "fifo" << "管道.xlsx" << int(Refused) << "不是文件";
         QTest::newRow("0 字节") << "empty" << "空.xlsx" << int(Refused) << "文件是空的";
         QTest::newRow("截断的 zip") << "truncated" << "截断.xlsx" << int(Refused) << "文件已损坏或不完整";
         QTest::newRow("不是 zip") << "binary" << "程序.xlsx" << int(Refused) << "不是可以读取的工作簿文件";
