@@ -3,6 +3,7 @@
 // program cannot read. The window must come up, resize, and keep its own picture.
 #include "app/mainlayout.h"
 #include "app/mainwindow.h"
+#include "names/privilegedwindow.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -164,6 +167,72 @@ private Q_SLOTS:
             QCOMPARE(main->titlename->geometry().width(), qRound(12255.0 / 13155.0 * client.width()));
         }
         QVERIFY2(maxRssMiB() - before < 200, qPrintable(QStringLiteral("peak grew by %1 MB").arg(maxRssMiB() - before)));
+    }
+
+    // Values no settings window writes but a hand-edited file can hold: the window loads,
+    // falls back to the default where a font cannot be applied, and resizes with what it took.
+    void absurdFontsThroughResize_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<double>("points"); // the title's size at the designed client size
+        const QString mega(1 << 20, QChar(0x6977));
+        QTest::newRow("1 MB 的字体文本") << mega << 38.0;
+        QTest::newRow("1 MB 的字体名") << mega + QStringLiteral(",常规,38,0") << 38.0;
+        QTest::newRow("字号 1e9") << "楷体,常规,1e9,0" << 38.0;
+        QTest::newRow("字号 nan") << "楷体,常规,nan,0" << 38.0;
+        QTest::newRow("字号 -5") << "楷体,常规,-5,0" << 38.0;
+        QTest::newRow("颜色超出范围") << "楷体,常规,38,99999999999" << 38.0;
+        QTest::newRow("颜色不是数字") << "楷体,常规,38,红" << 38.0;
+        QTest::newRow("最大的字号") << "楷体,常规,2048,0" << 2048.0;
+        QTest::newRow("极小的字号") << "楷体,常规,0.01,0" << 0.01;
+    }
+    void absurdFontsThroughResize()
+    {
+        QFETCH(QString, value);
+        QFETCH(double, points);
+        env->settings->save(QStringLiteral("titlefont"), value);
+        env->settings->save(QStringLiteral("softtitle"), QStringLiteral("年会抽奖"));
+        show();
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->titlename->text(), QStringLiteral("年会抽奖"));
+        QVERIFY(setClient(designedPx));
+        QVERIFY(qAbs(main->titlename->font().pointSizeF() - points) < 0.01);
+        for (const QSize client : {QSize(1400, 900), QSize(300, 200), designedPx}) {
+            QVERIFY(setClient(client));
+            QVERIFY(main->titlename->font().pointSizeF() > 0);
+            QCOMPARE(main->titlename->geometry().width(), qRound(12255.0 / 13155.0 * client.width()));
+        }
+        // The picture of the whole window is drawn with it.
+        QVERIFY(!main->grab().isNull());
+        // The other fonts were not taken down with it.
+        QCOMPARE(main->xm->font().pointSizeF(), 60.0);
+    }
+
+    // A settings folder that cannot be written: each confirmation says so once, by file name,
+    // and what was confirmed holds for the rest of the run.
+    void unwritableFolderToldOncePerConfirmation()
+    {
+        {
+            QFile blocker(env->path(QStringLiteral("blocked")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const QString ini = env->path(QStringLiteral("blocked/cqcx.ini"));
+        env->shell.reset();
+        env->settings = std::make_unique<SettingsStore>(ini);
+        env->shell = std::make_unique<Shell>(env->desktop, *env->settings, env->random);
+        show();
+        main->Form_KeyDown(Qt::Key_M);
+        auto* privileged = qobject_cast<PrivilegedWindow*>(env->shell->window(QStringLiteral("特权设置")));
+        QVERIFY(privileged);
+        privileged->cxmd->setPlainText(QStringLiteral("一组:张华"));
+        privileged->确定->click();
+        QCOMPARE(env->desktop.messages.size(), 1);
+        QVERIFY(env->desktop.messages[0].text.contains(ini));
+        QCOMPARE(env->settings->read(QStringLiteral("cxmd")), QStringLiteral("一组:张华"));
+        QCOMPARE(env->shell->state().PresetCount, 1);
+        env->desktop.messages.clear();
+        if (QWidget* w = env->shell->window(QStringLiteral("特权设置")))
+            w->close();
     }
 
     // A settings file the program may not read: the main window loads with every default.
