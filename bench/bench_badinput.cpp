@@ -87,18 +87,25 @@ int main(int argc, char** argv)
         std::function<bool(const QString&)> write;
     };
     const Case cases[] = {
-        {"zip bomb, 300 MB part", "bomb300.xlsx", [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 300ull << 20); }},
-        {"zip bomb, 2 GB part", "bomb2g.xlsx", [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 2000ull << 20); }},
-        {"part of 200 MB, under the cap", "bomb200.xlsx", [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 200ull << 20); }},
+        {"zip bomb, 300 MB part", "bomb300.xlsx",
+         [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 300ull << 20); }},
+        {"zip bomb, 2 GB part", "bomb2g.xlsx",
+         [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 2000ull << 20); }},
+        {"part of 200 MB, under the cap", "bomb200.xlsx",
+         [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 200ull << 20); }},
         {"entity bomb", "entities.xlsx", [](const QString& p) { return BadWorkbooks::writeEntityBomb(p); }},
-        {"claims 1048576 rows", "tall.xlsx", [&](const QString& p) { return BadWorkbooks::writeTallClaim(p, rows); }},
-        {"65536 rows filled", "rows65536.xlsx", [](const QString& p) { return BadWorkbooks::writeFullHeight(p, 65536); }},
-        {"1048576 rows filled", "rows1048576.xlsx", [](const QString& p) { return BadWorkbooks::writeFullHeight(p, 1048576); }},
-        {"encrypted workbook", "encrypted.xls", [&](const QString& p) { return BadWorkbooks::writeXls(p, rows, true); }},
+        {"claims 1048576 rows", "tall.xlsx",
+         [&](const QString& p) { return BadWorkbooks::writeTallClaim(p, rows); }},
+        {"65536 rows filled", "rows65536.xlsx",
+         [](const QString& p) { return BadWorkbooks::writeFullHeight(p, 65536); }},
+        {"1048576 rows filled", "rows1048576.xlsx",
+         [](const QString& p) { return BadWorkbooks::writeFullHeight(p, 1048576); }},
+        {"encrypted workbook", "encrypted.xls",
+         [&](const QString& p) { return BadWorkbooks::writeXls(p, rows, true); }},
     };
 
-    std::printf("%-32s %10s %-30s %9s %9s %9s %8s  goal < %ld MB\n", "case", "file KiB", "result", "before", "peak",
-                "growth", "seconds", kGoalKiB / 1024);
+    std::printf("%-32s %10s %-30s %9s %9s %9s %8s  goal < %ld MB\n", "case", "file KiB", "result", "before",
+                "peak", "growth", "seconds", kGoalKiB / 1024);
     int over = 0;
     for (const Case& c : cases) {
         const QString path = at(c.file);

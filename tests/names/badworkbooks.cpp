@@ -23,19 +23,17 @@ const char kRootRels[] =
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
     R"(</Relationships>)";
-const char kWorkbook[] =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<sheets><sheet name="基础数据" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const char kWorkbook[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                         R"(<sheets><sheet name="基础数据" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 const char kWorkbookRels[] =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
     R"(</Relationships>)";
-const char kSheetOpen[] =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+const char kSheetOpen[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                          R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
 const char kSheetPart[] = "xl/worksheets/sheet1.xml";
 
 QByteArray inlineCell(const QString& ref, const QString& text)
@@ -67,7 +65,10 @@ QByteArray rowsXml(const Rows& rows)
 class Zip
 {
 public:
-    explicit Zip(const QString& path) : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE)) {}
+    explicit Zip(const QString& path)
+        : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE))
+    {
+    }
     ~Zip()
     {
         if (m_zip)
@@ -89,11 +90,13 @@ public:
     {
         zip_fileinfo info{};
         m_ok = m_ok && m_zip &&
-               zipOpenNewFileInZip64(m_zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1) == ZIP_OK;
+               zipOpenNewFileInZip64(m_zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1) ==
+                   ZIP_OK;
     }
     void write(const QByteArray& data)
     {
-        m_ok = m_ok && zipWriteInFileInZip(m_zip, data.constData(), static_cast<unsigned>(data.size())) == ZIP_OK;
+        m_ok = m_ok &&
+               zipWriteInFileInZip(m_zip, data.constData(), static_cast<unsigned>(data.size())) == ZIP_OK;
     }
     void end() { m_ok = m_ok && zipCloseFileInZip(m_zip) == ZIP_OK; }
     // A part given as raw deflate data with its inflated size and checksum.
@@ -101,8 +104,8 @@ public:
     {
         zip_fileinfo info{};
         m_ok = m_ok && m_zip &&
-               zipOpenNewFileInZip2_64(m_zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1, 1) ==
-                   ZIP_OK;
+               zipOpenNewFileInZip2_64(m_zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1,
+                                       1) == ZIP_OK;
         write(deflated);
         m_ok = m_ok && zipCloseFileInZipRaw64(m_zip, inflated, crc) == ZIP_OK;
     }
@@ -173,8 +176,8 @@ QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams)
     put32(fat, 4, kEnd);
     QByteArray dir(512, '\0');
     QByteArray data;
-    const auto entry = [&dir](int index, const QString& name, int type, std::uint32_t start, std::uint32_t size,
-                              std::uint32_t child, std::uint32_t right) {
+    const auto entry = [&dir](int index, const QString& name, int type, std::uint32_t start,
+                              std::uint32_t size, std::uint32_t child, std::uint32_t right) {
         const int at = index * 128;
         for (int i = 0; i < name.size() && i < 31; ++i)
             put16(dir, at + 2 * i, name[i].unicode());
@@ -197,8 +200,9 @@ QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams)
         body.append(QByteArray(int(sectors * 512) - body.size(), '\0'));
         for (std::uint32_t s = 0; s < sectors; ++s)
             put32(fat, int(4 * (next + s)), s + 1 < sectors ? next + s + 1 : kEnd);
-        entry(i + 1, streams[i].first, 2, next, std::uint32_t(streams[i].second.size() < 4096 ? 4096 : streams[i].second.size()),
-              kFree, i + 1 < streams.size() ? std::uint32_t(i + 2) : kFree);
+        entry(i + 1, streams[i].first, 2, next,
+              std::uint32_t(streams[i].second.size() < 4096 ? 4096 : streams[i].second.size()), kFree,
+              i + 1 < streams.size() ? std::uint32_t(i + 2) : kFree);
         next += sectors;
         data += body;
     }
@@ -300,7 +304,8 @@ QByteArray sheetData(const Rows& rows)
 
 bool writeXlsx(const QString& path, const Rows& rows)
 {
-    return package(path, [&](Zip& zip) { zip.add(kSheetPart, kSheetOpen + sheetData(rows) + "</worksheet>"); });
+    return package(path,
+                   [&](Zip& zip) { zip.add(kSheetPart, kSheetOpen + sheetData(rows) + "</worksheet>"); });
 }
 
 bool writeXls(const QString& path, const Rows& rows, bool filePass)
@@ -314,7 +319,8 @@ bool writeEncryptedOoxml(const QString& path)
     append16(info, 4); // agile encryption, version 4.4
     append16(info, 4);
     append32(info, 0x40);
-    info += R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><encryption xmlns="http://schemas.microsoft.com/office/2006/encryption"/>)";
+    info +=
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><encryption xmlns="http://schemas.microsoft.com/office/2006/encryption"/>)";
     QByteArray package;
     append32(package, 5000);
     append32(package, 0);
@@ -359,7 +365,8 @@ bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes)
     deflated += deflateAll(tail, Z_FINISH);
     deflateEnd(&s);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(tail.constData()), uInt(tail.size()));
-    const std::uint64_t inflated = std::uint64_t(head.size()) + chunks * std::uint64_t(chunk.size()) + std::uint64_t(tail.size());
+    const std::uint64_t inflated =
+        std::uint64_t(head.size()) + chunks * std::uint64_t(chunk.size()) + std::uint64_t(tail.size());
     return package(path, [&](Zip& zip) { zip.addRaw(kSheetPart, deflated, inflated, crc); });
 }
 
@@ -373,17 +380,19 @@ bool writeEntityBomb(const QString& path)
         doctype += "<!ENTITY lol" + QByteArray::number(i) + " \"" + refs + "\">";
     }
     doctype += "]>";
-    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>)" + doctype +
-                           R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
-                           row(1, QStringLiteral("组别"), QStringLiteral("姓名")) +
-                           R"(<row r="2"><c r="A2" t="inlineStr"><is><t>&lol9;</t></is></c></row></sheetData></worksheet>)";
+    const QByteArray xml =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)" + doctype +
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+        row(1, QStringLiteral("组别"), QStringLiteral("姓名")) +
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><t>&lol9;</t></is></c></row></sheetData></worksheet>)";
     return package(path, [&](Zip& zip) { zip.add(kSheetPart, xml); });
 }
 
 bool writeTallClaim(const QString& path, const Rows& rows)
 {
-    const QByteArray xml = kSheetOpen + QByteArray(R"(<dimension ref="A1:B1048576"/><sheetData>)") + rowsXml(rows) +
-                           row(1048576, QStringLiteral("底"), QStringLiteral("最后一行")) + "</sheetData></worksheet>";
+    const QByteArray xml = kSheetOpen + QByteArray(R"(<dimension ref="A1:B1048576"/><sheetData>)") +
+                           rowsXml(rows) + row(1048576, QStringLiteral("底"), QStringLiteral("最后一行")) +
+                           "</sheetData></worksheet>";
     return package(path, [&](Zip& zip) { zip.add(kSheetPart, xml); });
 }
 
@@ -391,8 +400,8 @@ bool writeFullHeight(const QString& path, int lastRow)
 {
     return package(path, [&](Zip& zip) {
         zip.begin(kSheetPart);
-        zip.write(kSheetOpen + QByteArray("<dimension ref=\"A1:B") + QByteArray::number(lastRow) + "\"/><sheetData>" +
-                  row(1, QStringLiteral("组别/类别"), QStringLiteral("姓名/代码")));
+        zip.write(kSheetOpen + QByteArray("<dimension ref=\"A1:B") + QByteArray::number(lastRow) +
+                  "\"/><sheetData>" + row(1, QStringLiteral("组别/类别"), QStringLiteral("姓名/代码")));
         QByteArray batch;
         for (int r = 2; r <= lastRow; ++r) {
             batch += row(r, QStringLiteral("组%1").arg(r % 50), QStringLiteral("名%1").arg(r));

@@ -71,9 +71,12 @@ struct Snapshot
     static Snapshot of(Shell& shell, MainWindow* main)
     {
         const DrawState& s = shell.state();
-        return {s.NamePool,      s.PoolRemaining,          s.GroupIndex,    s.GroupPool,
-                s.GroupRemaining, s.WorkbookPath,          items(main->zb), main->开始->isEnabled(),
-                main->开始->text(), main->xsjg->toPlainText(), main->xm->text()};
+        return {s.NamePool,         s.PoolRemaining,
+                s.GroupIndex,       s.GroupPool,
+                s.GroupRemaining,   s.WorkbookPath,
+                items(main->zb),    main->开始->isEnabled(),
+                main->开始->text(), main->xsjg->toPlainText(),
+                main->xm->text()};
     }
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
@@ -97,10 +100,13 @@ bool build(const QString& kind, const QString& path)
         return f.resize(f.size() / 2);
     }
     if (kind == QLatin1String("binary"))
-        return writeBytes(path, QByteArray("\x7F" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00", 20) +
+        return writeBytes(path, QByteArray("\x7F"
+                                           "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00",
+                                           20) +
                                     QByteArray(4000, '\0'));
     if (kind == QLatin1String("csv text"))
-        return writeBytes(path, QStringLiteral("组别/类别,姓名/代码\n新组,王五\n新组,赵六\n另组,孙七\n").toUtf8());
+        return writeBytes(path,
+                          QStringLiteral("组别/类别,姓名/代码\n新组,王五\n新组,赵六\n另组,孙七\n").toUtf8());
     if (kind == QLatin1String("note"))
         return writeBytes(path, QStringLiteral("这只是一段说明文字，不是名单。\n").toUtf8());
     if (kind == QLatin1String("xlsx") || kind == QLatin1String("deleted"))
@@ -196,28 +202,48 @@ class TestBadInput : public QObject
         QTest::addColumn<QString>("file"); // relative to the test's folder
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("不存在的文件") << "missing" << "不存在.xlsx" << int(Refused) << "文件不存在";
-        QTest::newRow("文件夹") << "folder" << "文件夹.xlsx" << int(Refused) << "不是文件";
+        QTest::newRow("不存在的文件") << "missing"
+                                      << "不存在.xlsx" << int(Refused) << "文件不存在";
+        QTest::newRow("文件夹") << "folder"
+                                << "文件夹.xlsx" << int(Refused) << "不是文件";
         // Opening it would wait for a writer for ever.
-        QTest::newRow("命名管道") << "fifo" << "管道.xlsx" << int(Refused) << "不是文件";
-        QTest::newRow("0 字节") << "empty" << "空.xlsx" << int(Refused) << "文件是空的";
-        QTest::newRow("截断的 zip") << "truncated" << "截断.xlsx" << int(Refused) << "文件已损坏或不完整";
-        QTest::newRow("不是 zip") << "binary" << "程序.xlsx" << int(Refused) << "不是可以读取的工作簿文件";
-        QTest::newRow("xlsx 命名为 xls") << "xlsx" << "其实是xlsx.xls" << int(Reads) << "";
-        QTest::newRow("xls 命名为 xlsx") << "xls" << "其实是xls.xlsx" << int(Reads) << "";
-        QTest::newRow("逗号分隔文本命名为 xlsx") << "csv text" << "名单文本.xlsx" << int(Reads) << "";
-        QTest::newRow("一行说明文字命名为 xlsx") << "note" << "说明.xlsx" << int(NoData) << "";
-        QTest::newRow("加密的 OOXML") << "encrypted ooxml" << "加密.xlsx" << int(Refused) << "工作簿已加密";
-        QTest::newRow("带 FILEPASS 的 BIFF") << "encrypted biff" << "加密.xls" << int(Refused) << "工作簿已加密";
-        QTest::newRow("zip 炸弹") << "zip bomb" << "炸弹.xlsx" << int(Refused) << "文件解压后过大";
-        QTest::newRow("DOCTYPE 实体") << "entities" << "实体.xlsx" << int(Refused) << "文件已损坏或不完整";
-        QTest::newRow("声称 1048576 行") << "tall claim" << "很高.xlsx" << int(Reads) << "";
-        QTest::newRow("无读取权限") << "unreadable" << "无权限.xlsx" << int(Refused) << "无法读取文件";
-        QTest::newRow("空格、中文和表情的路径") << "xlsx" << "带 空格 的 文件夹 📂/名单 😀 二〇二四.xlsx" << int(Reads) << "";
-        QTest::newRow("表情路径中的坏文件") << "binary" << "表格 📋/坏的 🙃.xlsx" << int(Refused)
-                                            << "不是可以读取的工作簿文件";
+        QTest::newRow("命名管道") << "fifo"
+                                  << "管道.xlsx" << int(Refused) << "不是文件";
+        QTest::newRow("0 字节") << "empty"
+                                << "空.xlsx" << int(Refused) << "文件是空的";
+        QTest::newRow("截断的 zip") << "truncated"
+                                    << "截断.xlsx" << int(Refused) << "文件已损坏或不完整";
+        QTest::newRow("不是 zip") << "binary"
+                                  << "程序.xlsx" << int(Refused) << "不是可以读取的工作簿文件";
+        QTest::newRow("xlsx 命名为 xls") << "xlsx"
+                                         << "其实是xlsx.xls" << int(Reads) << "";
+        QTest::newRow("xls 命名为 xlsx") << "xls"
+                                         << "其实是xls.xlsx" << int(Reads) << "";
+        QTest::newRow("逗号分隔文本命名为 xlsx") << "csv text"
+                                                 << "名单文本.xlsx" << int(Reads) << "";
+        QTest::newRow("一行说明文字命名为 xlsx") << "note"
+                                                 << "说明.xlsx" << int(NoData) << "";
+        QTest::newRow("加密的 OOXML") << "encrypted ooxml"
+                                      << "加密.xlsx" << int(Refused) << "工作簿已加密";
+        QTest::newRow("带 FILEPASS 的 BIFF") << "encrypted biff"
+                                             << "加密.xls" << int(Refused) << "工作簿已加密";
+        QTest::newRow("zip 炸弹") << "zip bomb"
+                                  << "炸弹.xlsx" << int(Refused) << "文件解压后过大";
+        QTest::newRow("DOCTYPE 实体") << "entities"
+                                      << "实体.xlsx" << int(Refused) << "文件已损坏或不完整";
+        QTest::newRow("声称 1048576 行") << "tall claim"
+                                         << "很高.xlsx" << int(Reads) << "";
+        QTest::newRow("无读取权限") << "unreadable"
+                                    << "无权限.xlsx" << int(Refused) << "无法读取文件";
+        QTest::newRow("空格、中文和表情的路径")
+            << "xlsx"
+            << "带 空格 的 文件夹 📂/名单 😀 二〇二四.xlsx" << int(Reads) << "";
+        QTest::newRow("表情路径中的坏文件")
+            << "binary"
+            << "表格 📋/坏的 🙃.xlsx" << int(Refused) << "不是可以读取的工作簿文件";
         if (!forReload)
-            QTest::newRow("选择后被删除") << "deleted" << "被删除.xlsx" << int(Refused) << "文件不存在";
+            QTest::newRow("选择后被删除") << "deleted"
+                                          << "被删除.xlsx" << int(Refused) << "文件不存在";
     }
 
 private Q_SLOTS:

@@ -81,7 +81,8 @@ private Q_SLOTS:
             auto* window = qobject_cast<SettingsWindow*>(shell->window(QStringLiteral("设置")));
             QVERIFY(window);
             window->确定->click();
-            QCOMPARE(desktop.messageTexts(), QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
+            QCOMPARE(desktop.messageTexts(),
+                     QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
             QVERIFY(!settings.lastSaveFailed());
             QVERIFY(settings.fileName().startsWith(g_root + u'/'));
             desktop.verifyDone();
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
     for (const auto& p : places) {
         const QString folder = g_root + u'/' + QString::fromLatin1(p.folder);
         QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(p.variable, QFile::encodeName(folder));
     }
     QApplication app(argc, argv);

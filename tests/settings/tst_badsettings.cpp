@@ -54,8 +54,8 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     const qsizetype ihdr = png.indexOf("IHDR");
     put32be(png, ihdr + 4, width);
     put32be(png, ihdr + 8, height);
-    const quint32 crc = static_cast<quint32>(
-        crc32(0, reinterpret_cast<const Bytef*>(png.constData() + ihdr), 4 + 13));
+    const quint32 crc =
+        static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + ihdr), 4 + 13));
     put32be(png, ihdr + 4 + 13, crc);
     return png;
 }
@@ -166,7 +166,8 @@ private Q_SLOTS:
             QCOMPARE(main->Image1->pixmap().size(), builtIn);
             QCOMPARE(main->titlename->geometry().width(), qRound(12255.0 / 13155.0 * client.width()));
         }
-        QVERIFY2(maxRssMiB() - before < 200, qPrintable(QStringLiteral("peak grew by %1 MB").arg(maxRssMiB() - before)));
+        QVERIFY2(maxRssMiB() - before < 200,
+                 qPrintable(QStringLiteral("peak grew by %1 MB").arg(maxRssMiB() - before)));
     }
 
     // Values no settings window writes but a hand-edited file can hold: the window loads,
