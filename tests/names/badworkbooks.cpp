@@ -116,13 +116,13 @@ private:
 };
 
 // Writes a package around the worksheet part that sheet writes.
-bool package(const QString& path, const std::function<void(Zip&)>& sheet)
+bool package(const QString& path, const std::function<void(Zip&)>& sheet, const QByteArray& workbook = kWorkbook)
 {
     QFile::remove(path);
     Zip zip(path);
     zip.add("[Content_Types].xml", kContentTypes);
     zip.add("_rels/.rels", kRootRels);
-    zip.add("xl/workbook.xml", kWorkbook);
+    zip.add("xl/workbook.xml", workbook);
     zip.add("xl/_rels/workbook.xml.rels", kWorkbookRels);
     sheet(zip);
     return zip.ok();
@@ -329,7 +329,7 @@ bool writeEncryptedOoxml(const QString& path)
                                           {QStringLiteral("EncryptedPackage"), package}}));
 }
 
-bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes)
+bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes, int sheets)
 {
     const QByteArray head = QByteArray(kSheetOpen) + "<sheetData>";
     const QByteArray tail = row(2, QStringLiteral("组"), QStringLiteral("名")) + "</sheetData></worksheet>";
@@ -367,7 +367,16 @@ bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes)
     crc = crc32(crc, reinterpret_cast<const Bytef*>(tail.constData()), uInt(tail.size()));
     const std::uint64_t inflated =
         std::uint64_t(head.size()) + chunks * std::uint64_t(chunk.size()) + std::uint64_t(tail.size());
-    return package(path, [&](Zip& zip) { zip.addRaw(kSheetPart, deflated, inflated, crc); });
+    QByteArray workbook = kWorkbook;
+    if (sheets > 1) {
+        QByteArray list;
+        for (int i = 1; i <= sheets; ++i)
+            list += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) +
+                    "\" r:id=\"rId1\"/>";
+        workbook.replace(workbook.indexOf("<sheets>") + 8, workbook.indexOf("</sheets>") - workbook.indexOf("<sheets>") - 8,
+                         list);
+    }
+    return package(path, [&](Zip& zip) { zip.addRaw(kSheetPart, deflated, inflated, crc); }, workbook);
 }
 
 bool writeEntityBomb(const QString& path)

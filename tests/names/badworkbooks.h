@@ -23,8 +23,9 @@ bool writeXls(const QString& path, const Rows& rows, bool filePass = false);
 // EncryptedPackage streams.
 bool writeEncryptedOoxml(const QString& path);
 // An .xlsx whose worksheet part inflates to inflatedBytes (spaces inside sheetData, declared
-// as a tiny size in the zip directory): a few hundred kilobytes on disk.
-bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes);
+// honestly in the zip directory): a few hundred kilobytes on disk. With sheets above 1 the
+// workbook lists that many sheets, every one of them the same part.
+bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes, int sheets = 1);
 // An .xlsx whose worksheet opens with a DOCTYPE of nested entities (billion laughs).
 bool writeEntityBomb(const QString& path);
 // An .xlsx of rows, then one more cell at the sheet's last row (1048576) and a dimension that

@@ -119,6 +119,8 @@ bool build(const QString& kind, const QString& path)
         return writeXls(path, kNew, true);
     if (kind == QLatin1String("zip bomb"))
         return writeZipBomb(path, 300ull << 20);
+    if (kind == QLatin1String("shared part"))
+        return writeZipBomb(path, 200ull << 20, 30);
     if (kind == QLatin1String("entities"))
         return writeEntityBomb(path);
     if (kind == QLatin1String("tall claim"))
@@ -229,6 +231,8 @@ class TestBadInput : public QObject
                                              << "加密.xls" << int(Refused) << "工作簿已加密";
         QTest::newRow("zip 炸弹") << "zip bomb"
                                   << "炸弹.xlsx" << int(Refused) << "文件解压后过大";
+        // Each part under the cap, but thirty sheets naming the same one.
+        QTest::newRow("30 个工作表共用 200 MB 的部件") << "shared part" << "共用.xlsx" << int(Refused) << "文件解压后过大";
         QTest::newRow("DOCTYPE 实体") << "entities"
                                       << "实体.xlsx" << int(Refused) << "文件已损坏或不完整";
         QTest::newRow("声称 1048576 行") << "tall claim"
