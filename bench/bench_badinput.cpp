@@ -93,6 +93,8 @@ int main(int argc, char** argv)
          [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 2000ull << 20); }},
         {"part of 200 MB, under the cap", "bomb200.xlsx",
          [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 200ull << 20); }},
+        {"100 sheets on one 200 MB part", "shared200.xlsx",
+         [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 200ull << 20, 100); }},
         {"entity bomb", "entities.xlsx", [](const QString& p) { return BadWorkbooks::writeEntityBomb(p); }},
         {"claims 1048576 rows", "tall.xlsx",
          [&](const QString& p) { return BadWorkbooks::writeTallClaim(p, rows); }},
