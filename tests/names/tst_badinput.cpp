@@ -23,6 +23,7 @@
 namespace {
 
 using BadWorkbooks::Rows;
+using Way = Shell::ImportWay;
 
 const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
 const QString kNoChoice = QStringLiteral("您未选择基础数据表！");
@@ -198,6 +199,53 @@ class TestBadInput : public QObject
         QCOMPARE(state().WorkbookPath, again);
     }
 
+    void importThrough(Shell::ImportWay way)
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QFETCH(int, outcome);
+        QFETCH(QString, reason);
+        importGood(env->path(QStringLiteral("原名单.xlsx")));
+        const QString path = env->path(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY2(build(kind, path), "fixture not written");
+        if (readableAnyway(kind, path))
+            QSKIP("this user reads a file of mode 000 and finds no file it cannot read");
+        if (kind == QLatin1String("deleted"))
+            env->desktop.onFileAnswer = [](const QString& chosen) { QFile::remove(chosen); };
+        const Snapshot before = Snapshot::of(shell(), main);
+        env->desktop.messages.clear();
+
+        env->desktop.answerFile(path);
+        if (outcome == NoData)
+            env->desktop.answerFile(QString());
+        if (way == Way::Menu) {
+            main->导入数据->trigger();
+        } else {
+            shell().showPrompt();
+            QWidget* prompt = shell().window(QStringLiteral("提示"));
+            QVERIFY(prompt);
+            prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
+        }
+
+        switch (outcome) {
+        case Reads:
+            QCOMPARE(env->desktop.messageTexts(), QStringList{});
+            QCOMPARE(state().WorkbookPath, path);
+            QCOMPARE(state().NamePool, entries(kNew));
+            QCOMPARE(items(main->zb), (QStringList{"全部", "新组", "另组"}));
+            QVERIFY(main->开始->isEnabled());
+            break;
+        case NoData:
+            QCOMPARE(env->desktop.messageTexts(), (QStringList{kNoData, kNoChoice}));
+            QVERIFY(Snapshot::of(shell(), main) == before);
+            break;
+        default:
+            checkRefused(path, reason, before);
+        }
+        checkStillRunning();
+    }
+
     static void table(bool forReload)
     {
         QTest::addColumn<QString>("kind");
@@ -232,7 +280,8 @@ class TestBadInput : public QObject
         QTest::newRow("zip 炸弹") << "zip bomb"
                                   << "炸弹.xlsx" << int(Refused) << "文件解压后过大";
         // Each part under the cap, but thirty sheets naming the same one.
-        QTest::newRow("30 个工作表共用 200 MB 的部件") << "shared part" << "共用.xlsx" << int(Refused) << "文件解压后过大";
+        QTest::newRow("30 个工作表共用 200 MB 的部件") << "shared part"
+                                                       << "共用.xlsx" << int(Refused) << "文件解压后过大";
         QTest::newRow("DOCTYPE 实体") << "entities"
                                       << "实体.xlsx" << int(Refused) << "文件已损坏或不完整";
         QTest::newRow("声称 1048576 行") << "tall claim"
@@ -271,45 +320,11 @@ private Q_SLOTS:
     }
 
     void importMatrix_data() { table(false); }
-    void importMatrix()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, file);
-        QFETCH(int, outcome);
-        QFETCH(QString, reason);
-        importGood(env->path(QStringLiteral("原名单.xlsx")));
-        const QString path = env->path(file);
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY2(build(kind, path), "fixture not written");
-        if (readableAnyway(kind, path))
-            QSKIP("this user reads a file of mode 000 and finds no file it cannot read");
-        if (kind == QLatin1String("deleted"))
-            env->desktop.onFileAnswer = [](const QString& chosen) { QFile::remove(chosen); };
-        const Snapshot before = Snapshot::of(shell(), main);
-        env->desktop.messages.clear();
+    void importMatrix() { importThrough(Way::Menu); }
 
-        env->desktop.answerFile(path);
-        if (outcome == NoData)
-            env->desktop.answerFile(QString());
-        main->导入数据->trigger();
-
-        switch (outcome) {
-        case Reads:
-            QCOMPARE(env->desktop.messageTexts(), QStringList{});
-            QCOMPARE(state().WorkbookPath, path);
-            QCOMPARE(state().NamePool, entries(kNew));
-            QCOMPARE(items(main->zb), (QStringList{"全部", "新组", "另组"}));
-            QVERIFY(main->开始->isEnabled());
-            break;
-        case NoData:
-            QCOMPARE(env->desktop.messageTexts(), (QStringList{kNoData, kNoChoice}));
-            QVERIFY(Snapshot::of(shell(), main) == before);
-            break;
-        default:
-            checkRefused(path, reason, before);
-        }
-        checkStillRunning();
-    }
+    // The same files through 导入 of the window 提示.
+    void promptMatrix_data() { table(false); }
+    void promptMatrix() { importThrough(Way::Prompt); }
 
     // The file at WorkbookPath replaced by a bad one between the import and 重置.
     void reloadMatrix_data() { table(true); }
