@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace wb::detail {
@@ -562,9 +563,15 @@ ReadResult XlsReader::run()
     }
 
     Workbook book;
+    std::set<std::uint32_t> positions;
     for (const SheetInfo& info : sheets) {
         if (info.type != 0)
             continue; // charts, macro sheets, modules
+        // Each sheet's records end at the next BOF, so sheets at distinct positions never read
+        // a record twice; one position listed again and again had the same records read once per
+        // entry, for as long as minutes.
+        if (!positions.insert(info.pos).second)
+            return failure(ReadError::Corrupt, info.name);
         Sheet sheet;
         sheet.name = info.name;
         const ReadError e = readSheet(info, sheet);

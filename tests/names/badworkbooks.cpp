@@ -116,7 +116,8 @@ private:
 };
 
 // Writes a package around the worksheet part that sheet writes.
-bool package(const QString& path, const std::function<void(Zip&)>& sheet, const QByteArray& workbook = kWorkbook)
+bool package(const QString& path, const std::function<void(Zip&)>& sheet,
+             const QByteArray& workbook = kWorkbook)
 {
     QFile::remove(path);
     Zip zip(path);
@@ -152,10 +153,26 @@ void append32(QByteArray& b, std::uint32_t v)
     append16(b, std::uint16_t(v >> 16));
 }
 
-// Version 3, 512-byte sectors: header, one FAT sector, one directory sector, then the streams,
-// each padded to 4096 bytes so that none goes to the mini stream. At most three streams.
+// Version 3, 512-byte sectors: header, the FAT sectors, one directory sector, then the streams,
+// each padded to 4096 bytes so that none goes to the mini stream. At most three streams and
+// 109 FAT sectors (some 7 MB).
 QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams)
 {
+    QList<QByteArray> bodies;
+    std::uint32_t dataSectors = 0;
+    for (int i = 0; i < streams.size() && i < 3; ++i) {
+        QByteArray body = streams[i].second;
+        const qsizetype padded = std::max<qsizetype>(4096, (body.size() + 511) / 512 * 512);
+        body.append(QByteArray(padded - body.size(), '\0'));
+        dataSectors += std::uint32_t(body.size() / 512);
+        bodies << body;
+    }
+    std::uint32_t fatSectors = 1;
+    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
+        ++fatSectors;
+    if (fatSectors > 109)
+        return {};
+
     QByteArray header(512, '\0');
     header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
     put16(header, 0x18, 0x003E);
@@ -163,17 +180,18 @@ QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams)
     put16(header, 0x1C, 0xFFFE);
     put16(header, 0x1E, 9);
     put16(header, 0x20, 6);
-    put32(header, 0x2C, 1);    // FAT sectors
-    put32(header, 0x30, 1);    // first directory sector
-    put32(header, 0x38, 4096); // mini stream cutoff
+    put32(header, 0x2C, fatSectors);
+    put32(header, 0x30, fatSectors); // the directory follows the FAT
+    put32(header, 0x38, 4096);       // mini stream cutoff
     put32(header, 0x3C, kEnd);
     put32(header, 0x44, kEnd);
-    for (int i = 0; i < 109; ++i)
-        put32(header, 0x4C + 4 * i, i == 0 ? 0 : kFree);
+    for (std::uint32_t i = 0; i < 109; ++i)
+        put32(header, int(0x4C + 4 * i), i < fatSectors ? i : kFree);
 
-    QByteArray fat(512, '\xFF');
-    put32(fat, 0, kFatSector);
-    put32(fat, 4, kEnd);
+    QByteArray fat(int(fatSectors * 512), '\xFF');
+    for (std::uint32_t i = 0; i < fatSectors; ++i)
+        put32(fat, int(4 * i), kFatSector);
+    put32(fat, int(4 * fatSectors), kEnd);
     QByteArray dir(512, '\0');
     QByteArray data;
     const auto entry = [&dir](int index, const QString& name, int type, std::uint32_t start,
@@ -190,21 +208,17 @@ QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams)
         put32(dir, at + 0x74, start);
         put32(dir, at + 0x78, size);
     };
-    entry(0, QStringLiteral("Root Entry"), 5, kEnd, 0, streams.isEmpty() ? kFree : 1, kFree);
-    std::uint32_t next = 2;
-    for (int i = 0; i < streams.size() && i < 3; ++i) {
-        QByteArray body = streams[i].second;
-        if (body.size() < 4096)
-            body.append(QByteArray(4096 - body.size(), '\0'));
-        const std::uint32_t sectors = std::uint32_t((body.size() + 511) / 512);
-        body.append(QByteArray(int(sectors * 512) - body.size(), '\0'));
+    entry(0, QStringLiteral("Root Entry"), 5, kEnd, 0, bodies.isEmpty() ? kFree : 1, kFree);
+    std::uint32_t next = fatSectors + 1;
+    for (int i = 0; i < bodies.size(); ++i) {
+        const std::uint32_t sectors = std::uint32_t(bodies[i].size() / 512);
         for (std::uint32_t s = 0; s < sectors; ++s)
             put32(fat, int(4 * (next + s)), s + 1 < sectors ? next + s + 1 : kEnd);
         entry(i + 1, streams[i].first, 2, next,
-              std::uint32_t(streams[i].second.size() < 4096 ? 4096 : streams[i].second.size()), kFree,
-              i + 1 < streams.size() ? std::uint32_t(i + 2) : kFree);
+              std::uint32_t(std::max<qsizetype>(4096, streams[i].second.size())), kFree,
+              i + 1 < bodies.size() ? std::uint32_t(i + 2) : kFree);
         next += sectors;
-        data += body;
+        data += bodies[i];
     }
     return header + fat + dir + data;
 }
@@ -250,7 +264,7 @@ QByteArray label(int r, int c, const QString& text)
     return record(0x0204, b + utf16(text));
 }
 
-QByteArray biff8(const Rows& rows, bool filePass)
+QByteArray biff8(const Rows& rows, bool filePass, int sheetEntries = 1, int fillerRecords = 0)
 {
     const QString sheetName = QStringLiteral("基础数据");
     const auto globals = [&](std::uint32_t sheetAt) {
@@ -267,15 +281,20 @@ QByteArray biff8(const Rows& rows, bool filePass)
         QByteArray cp;
         append16(cp, 1200);
         g += record(0x0042, cp);
-        QByteArray bs;
-        append32(bs, sheetAt);
-        bs.append('\0').append('\0').append(char(sheetName.size())).append('\x01');
-        g += record(0x0085, bs + utf16(sheetName));
+        for (int i = 0; i < sheetEntries; ++i) {
+            QByteArray bs;
+            append32(bs, sheetAt);
+            bs.append('\0').append('\0').append(char(sheetName.size())).append('\x01');
+            g += record(0x0085, bs + utf16(sheetName));
+        }
         return g + record(0x000A, {});
     };
     const std::uint32_t sheetAt = std::uint32_t(globals(0).size());
     QByteArray out = globals(sheetAt);
     out += bof(0x0010);
+    // Records the reader has no use for (0x0099, STANDARDWIDTH, here without its body).
+    for (int i = 0; i < fillerRecords; ++i)
+        out += record(0x0099, {});
     out += label(0, 0, QStringLiteral("组别/类别"));
     out += label(0, 1, QStringLiteral("姓名/代码"));
     int r = 1;
@@ -311,6 +330,12 @@ bool writeXlsx(const QString& path, const Rows& rows)
 bool writeXls(const QString& path, const Rows& rows, bool filePass)
 {
     return writeBytes(path, compoundFile({{QStringLiteral("Workbook"), biff8(rows, filePass)}}));
+}
+
+bool writeRepeatedSheet(const QString& path, const Rows& rows, int sheetEntries, int fillerRecords)
+{
+    return writeBytes(
+        path, compoundFile({{QStringLiteral("Workbook"), biff8(rows, false, sheetEntries, fillerRecords)}}));
 }
 
 bool writeEncryptedOoxml(const QString& path)
@@ -373,10 +398,11 @@ bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes, int sheets)
         for (int i = 1; i <= sheets; ++i)
             list += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) +
                     "\" r:id=\"rId1\"/>";
-        workbook.replace(workbook.indexOf("<sheets>") + 8, workbook.indexOf("</sheets>") - workbook.indexOf("<sheets>") - 8,
-                         list);
+        workbook.replace(workbook.indexOf("<sheets>") + 8,
+                         workbook.indexOf("</sheets>") - workbook.indexOf("<sheets>") - 8, list);
     }
-    return package(path, [&](Zip& zip) { zip.addRaw(kSheetPart, deflated, inflated, crc); }, workbook);
+    return package(
+        path, [&](Zip& zip) { zip.addRaw(kSheetPart, deflated, inflated, crc); }, workbook);
 }
 
 bool writeEntityBomb(const QString& path)

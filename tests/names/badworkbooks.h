@@ -19,6 +19,9 @@ bool writeXlsx(const QString& path, const Rows& rows);
 // The same rows as a BIFF8 workbook in an OLE2 compound file (.xls); with filePass the globals
 // carry a FILEPASS record, as a workbook protected with a password does.
 bool writeXls(const QString& path, const Rows& rows, bool filePass = false);
+// A BIFF8 workbook whose sheet list names one sheet sheetEntries times, the sheet carrying
+// fillerRecords records the reader skips before its cells.
+bool writeRepeatedSheet(const QString& path, const Rows& rows, int sheetEntries, int fillerRecords);
 // An OLE2 compound file as an encrypted Office Open XML package is stored: EncryptionInfo and
 // EncryptedPackage streams.
 bool writeEncryptedOoxml(const QString& path);

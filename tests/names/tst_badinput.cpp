@@ -122,6 +122,8 @@ bool build(const QString& kind, const QString& path)
         return writeZipBomb(path, 300ull << 20);
     if (kind == QLatin1String("shared part"))
         return writeZipBomb(path, 200ull << 20, 30);
+    if (kind == QLatin1String("repeated sheet"))
+        return writeRepeatedSheet(path, kNew, 20000, 1000000);
     if (kind == QLatin1String("entities"))
         return writeEntityBomb(path);
     if (kind == QLatin1String("tall claim"))
@@ -282,6 +284,9 @@ class TestBadInput : public QObject
         // Each part under the cap, but thirty sheets naming the same one.
         QTest::newRow("30 个工作表共用 200 MB 的部件") << "shared part"
                                                        << "共用.xlsx" << int(Refused) << "文件解压后过大";
+        // One sheet of a million skipped records, listed twenty thousand times.
+        QTest::newRow("同一工作表列出两万次") << "repeated sheet"
+                                              << "重复.xls" << int(Refused) << "文件已损坏或不完整";
         QTest::newRow("DOCTYPE 实体") << "entities"
                                       << "实体.xlsx" << int(Refused) << "文件已损坏或不完整";
         QTest::newRow("声称 1048576 行") << "tall claim"
