@@ -95,6 +95,8 @@ int main(int argc, char** argv)
          [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 200ull << 20); }},
         {"100 sheets on one 200 MB part", "shared200.xlsx",
          [](const QString& p) { return BadWorkbooks::writeZipBomb(p, 200ull << 20, 100); }},
+        {".xls naming one sheet 20000 times", "repeated.xls",
+         [&](const QString& p) { return BadWorkbooks::writeRepeatedSheet(p, rows, 20000, 1000000); }},
         {"entity bomb", "entities.xlsx", [](const QString& p) { return BadWorkbooks::writeEntityBomb(p); }},
         {"claims 1048576 rows", "tall.xlsx",
          [&](const QString& p) { return BadWorkbooks::writeTallClaim(p, rows); }},
