@@ -238,7 +238,7 @@ std::string utf8(const std::u16string& s)
 class XlsReader
 {
 public:
-    XlsReader(std::string_view stream, const ReadLimits& limits) : m_stream(stream), m_limits(limits), m_budget{limits.maxCells} {}
+    XlsReader(std::string_view stream, const ReadLimits& limits) : m_stream(stream), m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes} {}
     ReadResult run();
 
 private:
@@ -354,7 +354,7 @@ void XlsReader::put(Sheet& sheet, unsigned row, unsigned col, unsigned, Cell cel
 {
     if (static_cast<int>(row) + 1 > m_limits.maxRow || static_cast<int>(col) + 1 > m_limits.maxColumn)
         return;
-    if (!m_budget.take()) {
+    if (!m_budget.take(cell)) {
         m_overBudget = true;
         return;
     }

@@ -174,7 +174,7 @@ class XlsxReader
 {
 public:
     XlsxReader(const std::string& path, const ReadLimits& limits)
-        : m_zip(path), m_limits(limits), m_budget{limits.maxCells},
+        : m_zip(path), m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes},
           m_inflateLeft(limits.maxInflatedBytes > UINT64_MAX / 2 ? UINT64_MAX : 2 * limits.maxInflatedBytes)
     {
     }
@@ -400,7 +400,7 @@ ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
                             cell.number += 1462;
                     }
                 }
-                if (!m_budget.take()) {
+                if (!m_budget.take(cell)) {
                     overBudget = true;
                     return false;
                 }

@@ -29,6 +29,9 @@ bool writeEncryptedOoxml(const QString& path);
 // honestly in the zip directory): a few hundred kilobytes on disk. With sheets above 1 the
 // workbook lists that many sheets, every one of them the same part.
 bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes, int sheets = 1);
+// An .ods whose one row, repeated rows times, holds one text cell of textLength characters
+// repeated over columns: a few hundred bytes that stand for rows x columns cells.
+bool writeOdsRepeat(const QString& path, int rows, int columns, int textLength);
 // An .xlsx whose worksheet opens with a DOCTYPE of nested entities (billion laughs).
 bool writeEntityBomb(const QString& path);
 // An .xlsx of rows, then one more cell at the sheet's last row (1048576) and a dimension that

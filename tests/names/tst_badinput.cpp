@@ -124,6 +124,8 @@ bool build(const QString& kind, const QString& path)
         return writeZipBomb(path, 200ull << 20, 30);
     if (kind == QLatin1String("repeated sheet"))
         return writeRepeatedSheet(path, kNew, 20000, 1000000);
+    if (kind == QLatin1String("ods repeat"))
+        return writeOdsRepeat(path, 65536, 16384, 2000);
     if (kind == QLatin1String("entities"))
         return writeEntityBomb(path);
     if (kind == QLatin1String("tall claim"))
@@ -287,6 +289,9 @@ class TestBadInput : public QObject
         // One sheet of a million skipped records, listed twenty thousand times.
         QTest::newRow("同一工作表列出两万次") << "repeated sheet"
                                               << "重复.xls" << int(Refused) << "文件已损坏或不完整";
+        // One cell of 2000 characters repeated over the whole sheet: gigabytes of copies.
+        QTest::newRow("重复的长文本单元格 ods") << "ods repeat"
+                                                << "重复.ods" << int(Refused) << "文件解压后过大";
         QTest::newRow("DOCTYPE 实体") << "entities"
                                       << "实体.xlsx" << int(Refused) << "文件已损坏或不完整";
         QTest::newRow("声称 1048576 行") << "tall claim"
