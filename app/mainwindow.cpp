@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/apptitle.h"
+#include "app/contactinfo.h"
 #include "app/desktop.h"
 #include "app/shell.h"
 #include "app/ticker.h"
@@ -66,7 +67,7 @@ MainWindow::MainWindow(Shell& shell, QWidget* parent)
     : QMainWindow(parent), m_shell(shell), m_engine(shell.state(), shell.random())
 {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(defaultCaption());
+    setWindowTitle(ContactInfo::defaultCaption());
     setWindowIcon(MainArt::icon());
 
     m_client = new QWidget(this);
@@ -238,7 +239,7 @@ bool MainWindow::loadAppearance(bool lastPass)
     state.PresetMode = store.read(QStringLiteral("czms"));
 
     titlename->setText(title.isEmpty() ? Defaults::title : title);
-    setWindowTitle(name.isEmpty() ? defaultCaption() : name);
+    setWindowTitle(name.isEmpty() ? ContactInfo::defaultCaption() : name);
 
     struct Key
     {

@@ -12,11 +12,16 @@ packages=(
   python3-xlsxwriter python3-openpyxl
   appstream dpkg-dev file
 )
-# Extra groups on request: "fuzz" for the fuzzing and sanitizer tool chain, "x11" to show windows.
+# Extra groups on request: "fuzz" for the fuzzing and sanitizer tool chain, "x11" to show windows,
+# "format" for scripts/format.sh, "docs" for scripts/screenshots.sh, "package" for the install
+# check of scripts/package.sh.
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     x11) packages+=(xvfb xauth) ;;
+    format) packages+=(clang-format) ;;
+    docs) packages+=(optipng) ;;
+    package) packages+=(desktop-file-utils xvfb xauth x11-utils) ;;
     *) echo "install-deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done

@@ -1,4 +1,5 @@
 #include "app/apptitle.h"
+#include "app/contactinfo.h"
 #include "app/mainlayout.h"
 #include "app/mainwindow.h"
 #include "resources/mainart.h"
@@ -243,7 +244,7 @@ private Q_SLOTS:
         m.env.shell->state().GroupDrawCount = {4, 2};
         m.env.shell->state().PresetMode = QStringLiteral("顺序抽选");
         MainWindow* w = m.show();
-        QCOMPARE(w->windowTitle(), defaultCaption());
+        QCOMPARE(w->windowTitle(), ContactInfo::defaultCaption());
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Tolvane抽签程序 （By ")));
         QCOMPARE(w->titlename->text(), QStringLiteral("通用随机抽签程序"));
         const QFont t = w->titlename->font();

@@ -606,7 +606,8 @@ void TestSettingsWindow::damagedSettingsFile()
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\x00\xff[zcxx\n=\n\"titlefont=\n[zcxx]\nshowkfont=@Rect(1 2 3 4)\n", 56));
+        static const char damaged[] = "\x00\xff[zcxx\n=\n\"titlefont=\n[zcxx]\nshowkfont=@Rect(1 2 3 4)\n";
+        f.write(QByteArray(damaged, sizeof damaged - 1));
     }
     m_env->shell.reset();
     m_env->settings = std::make_unique<SettingsStore>(path);
@@ -641,6 +642,12 @@ void TestSettingsWindow::absurdStoredValues()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
+#if defined(__SANITIZE_ADDRESS__)
+    // Qt's INI writer grows its buffer a few bytes at a time; the sanitizer's realloc copies on
+    // every growth, which turns one 1 MB save into minutes. The plain build runs these rows.
+    if (value.size() > 65536)
+        QSKIP("a 1 MB value takes minutes to save under AddressSanitizer");
+#endif
     m_env->settings->save(key, value);
     m_env->shell->unloadMain();
     MainWindow* main = loadedMain(*m_env);
