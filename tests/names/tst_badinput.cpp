@@ -1,5 +1,5 @@
-// Bad workbooks through the real windows: the menu 导入数据 with the file dialog answered by the
-// desktop double, and 重置 after the file at WorkbookPath was replaced. A file that cannot be
+// Bad workbooks through the real windows: the menu 导入数据 and 导入 of the window 提示, with the
+// file dialog answered by the desktop double, and 重置 after the file at WorkbookPath was replaced. A file that cannot be
 // read is reported once, by name, and changes nothing; a sound one read by its content whatever
 // its extension says.
 #include "app/mainwindow.h"
@@ -18,7 +18,6 @@
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
