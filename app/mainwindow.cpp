@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -297,8 +298,9 @@ void MainWindow::Form_Resize()
         Image1->setGeometry(whole);
     } else {
         QImage image;
-        // A picture that cannot be loaded leaves the image area exactly as it was.
-        if (image.load(picture)) {
+        // A picture that cannot be loaded leaves the image area exactly as it was. Only a
+        // regular file can hold one: opening a named pipe would wait for a writer for ever.
+        if (QFileInfo(picture).isFile() && image.load(picture)) {
             Image1->setPixmap(QPixmap::fromImage(image));
             Image1->setGeometry(whole);
         }

@@ -32,7 +32,17 @@ std::string fromCodePage(std::string_view text, int codePage);
 struct CellBudget
 {
     std::uint64_t left;
+    std::uint64_t textLeft = ReadLimits{}.maxTextBytes;
     bool take() { return left > 0 ? (--left, true) : false; }
+    // A cell's text counts as well: one shared or repeated text stands for millions of cells in
+    // a file of a few hundred bytes, and each of them holds a copy.
+    bool take(const Cell& cell)
+    {
+        if (cell.text.size() > textLeft)
+            return false;
+        textLeft -= cell.text.size();
+        return take();
+    }
 };
 
 // Readers of the single formats. Each returns a workbook or the error that stopped it.

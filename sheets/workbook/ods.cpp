@@ -149,7 +149,7 @@ bool cellValue(const pugi::xml_node& c, Cell& cell)
 class OdsReader
 {
 public:
-    explicit OdsReader(const ReadLimits& limits) : m_limits(limits), m_budget{limits.maxCells} {}
+    explicit OdsReader(const ReadLimits& limits) : m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes} {}
 
     // Rows of a table, also inside header-row, row-group and rows wrappers.
     bool rows(const pugi::xml_node& parent, Sheet& sheet, long long& row)
@@ -204,7 +204,7 @@ private:
             const long long lastCol = std::min<long long>(col, m_limits.maxColumn);
             for (long long rr = first; rr <= last; ++rr) {
                 for (long long cc = firstCol; cc <= lastCol; ++cc) {
-                    if (!m_budget.take()) {
+                    if (!m_budget.take(cell)) {
                         overBudget = true;
                         return false;
                     }

@@ -88,6 +88,7 @@ struct ReadLimits
     int maxColumn = 16384;                                // columns beyond XFD are not read
     std::uint64_t maxFileBytes = 512ull * 1024 * 1024;    // whole files (.xls, .csv) read into memory
     std::uint64_t maxCells = 8ull * 1024 * 1024;          // stored cells over all sheets
+    std::uint64_t maxTextBytes = 128ull * 1024 * 1024;    // text of the stored cells over all sheets
 };
 
 struct ReadResult

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace wb::detail {
@@ -237,7 +238,7 @@ std::string utf8(const std::u16string& s)
 class XlsReader
 {
 public:
-    XlsReader(std::string_view stream, const ReadLimits& limits) : m_stream(stream), m_limits(limits), m_budget{limits.maxCells} {}
+    XlsReader(std::string_view stream, const ReadLimits& limits) : m_stream(stream), m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes} {}
     ReadResult run();
 
 private:
@@ -353,7 +354,7 @@ void XlsReader::put(Sheet& sheet, unsigned row, unsigned col, unsigned, Cell cel
 {
     if (static_cast<int>(row) + 1 > m_limits.maxRow || static_cast<int>(col) + 1 > m_limits.maxColumn)
         return;
-    if (!m_budget.take()) {
+    if (!m_budget.take(cell)) {
         m_overBudget = true;
         return;
     }
@@ -562,9 +563,15 @@ ReadResult XlsReader::run()
     }
 
     Workbook book;
+    std::set<std::uint32_t> positions;
     for (const SheetInfo& info : sheets) {
         if (info.type != 0)
             continue; // charts, macro sheets, modules
+        // Each sheet's records end at the next BOF, so sheets at distinct positions never read
+        // a record twice; one position listed again and again had the same records read once per
+        // entry, for as long as minutes.
+        if (!positions.insert(info.pos).second)
+            return failure(ReadError::Corrupt, info.name);
         Sheet sheet;
         sheet.name = info.name;
         const ReadError e = readSheet(info, sheet);

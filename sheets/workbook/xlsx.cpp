@@ -174,7 +174,8 @@ class XlsxReader
 {
 public:
     XlsxReader(const std::string& path, const ReadLimits& limits)
-        : m_zip(path), m_limits(limits), m_budget{limits.maxCells}
+        : m_zip(path), m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes},
+          m_inflateLeft(limits.maxInflatedBytes > UINT64_MAX / 2 ? UINT64_MAX : 2 * limits.maxInflatedBytes)
     {
     }
 
@@ -183,14 +184,25 @@ public:
 private:
     ReadError part(const std::string& name, std::string& out) const
     {
-        return m_zip.read(name, out, m_limits.maxInflatedBytes);
+        return inflate(name, out, m_limits.maxInflatedBytes);
     }
     // Parts parsed as one tree (relationships, workbook, styles) cost some ten times their size
     // in memory; real ones stay far below this.
     ReadError indexPart(const std::string& name, std::string& out) const
     {
-        return m_zip.read(name, out, std::min<std::uint64_t>(m_limits.maxInflatedBytes, kIndexPartCap));
+        return inflate(name, out, std::min<std::uint64_t>(m_limits.maxInflatedBytes, kIndexPartCap));
     }
+    // The whole package shares one budget as well: a sheet list naming one large part a hundred
+    // times, or a hundred parts each just under the cap, kept the reader inflating for minutes
+    // from a file of a few hundred kilobytes.
+    ReadError inflate(const std::string& name, std::string& out, std::uint64_t cap) const
+    {
+        const ReadError e = m_zip.read(name, out, std::min(cap, m_inflateLeft));
+        if (e == ReadError::None)
+            m_inflateLeft -= std::min<std::uint64_t>(out.size(), m_inflateLeft);
+        return e;
+    }
+
     static constexpr std::uint64_t kIndexPartCap = 32u << 20;
     std::map<std::string, Rel> rels(const std::string& source) const;
     ReadResult fail(ReadError e, const std::string& partName) const
@@ -204,6 +216,7 @@ private:
     ZipArchive m_zip;
     ReadLimits m_limits;
     CellBudget m_budget;
+    mutable std::uint64_t m_inflateLeft;
     bool m_date1904 = false;
     std::vector<bool> m_dateStyle;
     std::vector<std::string> m_strings;
@@ -387,7 +400,7 @@ ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
                             cell.number += 1462;
                     }
                 }
-                if (!m_budget.take()) {
+                if (!m_budget.take(cell)) {
                     overBudget = true;
                     return false;
                 }

@@ -46,7 +46,14 @@ ReadError ZipArchive::read(std::string_view name, std::string& out, std::uint64_
             char more[1 << 16];
             n = unzReadCurrentFile(m_zip, more, sizeof more);
             if (n > 0) {
-                out.resize(std::max<std::size_t>(out.size() * 2, size + static_cast<std::size_t>(n)));
+                // Never beyond the cap: doubling a full buffer would touch twice the cap
+                // before the part is refused.
+                if (size + static_cast<std::size_t>(n) > cap) {
+                    result = ReadError::TooLarge;
+                    break;
+                }
+                out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
+                    std::max<std::size_t>(out.size() * 2, size + static_cast<std::size_t>(n)), cap)));
                 std::memcpy(out.data() + size, more, static_cast<std::size_t>(n));
             }
         }

@@ -69,6 +69,8 @@ QString FakeDesktop::openFileName(QWidget*, const QString& title, const QString&
         unexpected("open dialog", title);
     const QString path = m_files.front();
     m_files.pop_front();
+    if (onFileAnswer)
+        onFileAnswer(path);
     return path;
 }
 
@@ -80,6 +82,8 @@ QString FakeDesktop::saveFileName(QWidget*, const QString& title, const QString&
         unexpected("save dialog", title);
     const QString path = m_files.front();
     m_files.pop_front();
+    if (onFileAnswer)
+        onFileAnswer(path);
     return path;
 }
 

@@ -40,6 +40,9 @@ public:
     // Messages need no answer; this runs when the next message box would be shown
     // (to act "while it is open").
     std::function<void(const Message&)> onMessage;
+    // Runs when a file dialog is answered, with the answer, before the program sees it (to change
+    // the file "while the dialog closes").
+    std::function<void(const QString&)> onFileAnswer;
 
     QList<Message> messages;
     QList<FileCall> fileCalls;
