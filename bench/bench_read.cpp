@@ -8,6 +8,7 @@
 //   the dump tool's peak memory on the .xlsx < 40 MB
 
 #include "draw/drawstate.h"
+#include "sheets/embeddedengine.h"
 #include "sheets/workbook/workbook.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <functional>
 #include <minizip/unzip.h>
 #include <string>
-#include <unordered_map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,21 +54,16 @@ std::size_t readOnce(const std::string& path)
     return r.workbook ? r.workbook->sheets.size() : 0;
 }
 
-// The rows of a read sheet into the draw state: count, turn the cells into texts, rebuild the pools.
+// The rows of a read sheet into the draw state as the import does it: count, the range's texts
+// in one call (NameList::readRows through the embedded engine), entries, rebuild the pools.
 std::size_t fillPools(const wb::Sheet& sheet)
 {
     const int rows = wb::dataRows(sheet, true);
+    std::vector<QString> texts = xl::rangeTexts(sheet, 2, rows + 1, 2);
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-    // Groups repeat: each distinct group text becomes a QString once and is shared after that.
-    std::unordered_map<std::string, QString> groups;
-    for (int row = 2; row <= rows + 1; ++row) {
-        const std::string group = wb::cellText(sheet.cell(row, 1));
-        auto it = groups.find(group);
-        if (it == groups.end())
-            it = groups.emplace(group, QString::fromStdString(group)).first;
-        entries.push_back({it->second, QString::fromStdString(wb::cellText(sheet.cell(row, 2)))});
-    }
+    for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
+        entries.push_back({std::move(texts[i]), std::move(texts[i + 1])});
     DrawState state;
     state.rebuildPools(std::move(entries));
     return static_cast<std::size_t>(state.PoolRemaining);

@@ -180,8 +180,20 @@ bool parseRef(std::string_view s, int& col, int& row)
     return true;
 }
 
+// A decimal integer as from_chars reads it ("-3", not "+3" or " 3"). Row numbers and string
+// indices are read for every cell: the common short unsigned case is done by hand.
 bool parseInt(std::string_view s, long long& out)
 {
+    if (!s.empty() && s.size() <= 18 && s[0] != '-') {
+        long long v = 0;
+        for (const char c : s) {
+            if (c < '0' || c > '9')
+                return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return true;
+    }
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && !s.empty();
@@ -483,6 +495,7 @@ ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
                 continue;
             cell.type = Cell::Type::Text;
             cell.text = m_strings[static_cast<std::size_t>(idx)];
+            cell.sharedString = static_cast<std::int32_t>(idx);
         } else if (type == "str") {
             if (!haveValue && !formula)
                 continue;

@@ -11,8 +11,9 @@ namespace {
 // Character classes, one table lookup per character in the inner loops.
 enum : std::uint8_t {
     kSpace = 1,
-    kNameStop = 2, // ends a name: space, '>', '/', '=', and what no name may hold ('<', quotes, '&', NUL)
-    kColon = 4,
+    kNameStop = 2, // ends a name: space, '>', '/', '=', and what no name may hold ('<', quotes, '&', NUL);
+                   // also ':', which only interrupts it
+
     kTextSpecial = 8, // text that needs decoding ('&', '\r') or is malformed (NUL)
     kTextStop = 16,   // ends plain text: '<', '&', '\r', NUL
     kQuoteStop = 32,  // ends an attribute value: quotes, '<', NUL
@@ -27,7 +28,7 @@ struct CharTable
             c[static_cast<unsigned char>(ch)] |= kSpace | kNameStop;
         for (const char ch : {'>', '/', '=', '<', '"', '\'', '&', '\0'})
             c[static_cast<unsigned char>(ch)] |= kNameStop;
-        c[static_cast<unsigned char>(':')] |= kColon;
+        c[static_cast<unsigned char>(':')] |= kNameStop;
         c[static_cast<unsigned char>('&')] |= kTextSpecial;
         c[static_cast<unsigned char>('\r')] |= kTextSpecial;
         c[0] |= kTextSpecial;
@@ -69,10 +70,11 @@ inline const char* scanName(const char* p, const char*& colon)
 {
     colon = nullptr;
     for (;; ++p) {
-        const std::uint8_t k = cls(*p);
-        if (k & kNameStop)
+        if (!(cls(*p) & kNameStop))
+            continue;
+        if (*p != ':')
             return p;
-        if ((k & kColon) && !colon)
+        if (!colon)
             colon = p;
     }
 }
