@@ -80,8 +80,9 @@ std::size_t importOnce(const std::string& path)
     return fillPools(r.workbook->sheets.front());
 }
 
-// The floor: inflate the two parts and walk every byte, nothing else.
-std::size_t bareScan(const std::string& path)
+// The floor: inflate the two parts and walk every byte, nothing else. Without the walk it is
+// the part of the floor (and of every read) that no reader can save.
+std::size_t bareScan(const std::string& path, bool walk = true)
 {
     unzFile z = unzOpen64(path.c_str());
     std::size_t tags = 0;
@@ -94,6 +95,10 @@ std::size_t bareScan(const std::string& path)
         while ((n = unzReadCurrentFile(z, buf.data(), static_cast<unsigned>(buf.size()))) > 0)
             data.append(buf.data(), static_cast<std::size_t>(n));
         unzCloseCurrentFile(z);
+        if (!walk) {
+            tags += data.size();
+            continue;
+        }
         // A tag/text state machine over every byte, as the simplest reader would walk it.
         bool inTag = false;
         std::size_t text = 0;
@@ -180,6 +185,7 @@ int main(int argc, char** argv)
 
     std::printf("median CPU time of %d runs, 65,535 rows in 40 groups (read + pool rebuild)\n\n", kRuns);
     const double floorMs = medianMs([&] { bareScan(xlsx); });
+    const double inflateMs = medianMs([&] { bareScan(xlsx, false); });
     const double xlsxMs = medianMs([&] { importOnce(xlsx); });
     const double freexlMs = medianMs([&] { freexlRead(xls); });
     const double xlsMs = medianMs([&] { importOnce(xls); });
@@ -190,7 +196,7 @@ int main(int argc, char** argv)
     const wb::ReadResult read = wb::readWorkbook(xlsx);
     const double poolsMs = medianMs([&] { fillPools(read.workbook->sheets.front()); });
 
-    std::printf("%-28s %9.1f ms\n", "floor: bare .xlsx scan", floorMs);
+    std::printf("%-28s %9.1f ms (inflating alone %.1f ms)\n", "floor: bare .xlsx scan", floorMs, inflateMs);
     std::printf("%-28s %9.1f ms\n", "FreeXL plain .xls read", freexlMs);
     std::printf("%-28s %9.1f / %.1f / %.1f ms (.xlsx / .xls / .ods)\n", "of which the read alone", xlsxReadMs,
                 xlsReadMs, odsReadMs);

@@ -2,6 +2,7 @@
 
 #include "sheets/workbook/detail.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace wb::detail {
@@ -336,9 +337,10 @@ void XmlScanner::appendDecoded(std::string& out, std::string_view raw, bool cdat
             ++i;
             continue;
         }
-        // A reference is short: "&#x10FFFF;" is the longest that means anything.
-        const std::size_t semi = raw.find(';', i + 1);
-        if (semi != std::string_view::npos && semi - i <= 12) {
+        // A reference is short: "&#x10FFFF;" is the longest that means anything, so the ';' is
+        // looked for only that far (text full of bare '&' stays linear).
+        const std::size_t semi = raw.substr(0, std::min(raw.size(), i + 13)).find(';', i + 1);
+        if (semi != std::string_view::npos) {
             const std::string_view body = raw.substr(i + 1, semi - i - 1);
             std::uint32_t cp = 0;
             char named = 0;
