@@ -34,8 +34,11 @@ constexpr std::uint64_t kWholePartLimit = 64u << 20;
 // it, which tells a corrupt part from one whose header only lied about its size.
 bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::string& out)
 {
+    // Both sizes are only claims until the data is read: they must fit each other before either
+    // sizes a buffer (deflate adds at most 5 bytes per 64 KB block to data it cannot shrink).
     if (info.compression_method != Z_DEFLATED || info.uncompressed_size > std::min(cap, kWholePartLimit) ||
-        info.compressed_size == 0 || info.uncompressed_size / kMaxDeflateRatio > info.compressed_size)
+        info.compressed_size == 0 || info.uncompressed_size / kMaxDeflateRatio > info.compressed_size ||
+        info.compressed_size > info.uncompressed_size + info.uncompressed_size / 8 + 1024)
         return false;
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
