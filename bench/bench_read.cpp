@@ -8,6 +8,7 @@
 //   the dump tool's peak memory on the .xlsx < 40 MB
 
 #include "draw/drawstate.h"
+#include "sheets/embeddedengine.h"
 #include "sheets/workbook/workbook.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <functional>
 #include <minizip/unzip.h>
 #include <string>
-#include <unordered_map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,21 +54,16 @@ std::size_t readOnce(const std::string& path)
     return r.workbook ? r.workbook->sheets.size() : 0;
 }
 
-// The rows of a read sheet into the draw state: count, turn the cells into texts, rebuild the pools.
+// The rows of a read sheet into the draw state as the import does it: count, the range's texts
+// in one call (NameList::readRows through the embedded engine), entries, rebuild the pools.
 std::size_t fillPools(const wb::Sheet& sheet)
 {
     const int rows = wb::dataRows(sheet, true);
+    std::vector<QString> texts = xl::rangeTexts(sheet, 2, rows + 1, 2);
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-    // Groups repeat: each distinct group text becomes a QString once and is shared after that.
-    std::unordered_map<std::string, QString> groups;
-    for (int row = 2; row <= rows + 1; ++row) {
-        const std::string group = wb::cellText(sheet.cell(row, 1));
-        auto it = groups.find(group);
-        if (it == groups.end())
-            it = groups.emplace(group, QString::fromStdString(group)).first;
-        entries.push_back({it->second, QString::fromStdString(wb::cellText(sheet.cell(row, 2)))});
-    }
+    for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
+        entries.push_back({std::move(texts[i]), std::move(texts[i + 1])});
     DrawState state;
     state.rebuildPools(std::move(entries));
     return static_cast<std::size_t>(state.PoolRemaining);
@@ -85,8 +80,9 @@ std::size_t importOnce(const std::string& path)
     return fillPools(r.workbook->sheets.front());
 }
 
-// The floor: inflate the two parts and walk every byte, nothing else.
-std::size_t bareScan(const std::string& path)
+// The floor: inflate the two parts and walk every byte, nothing else. Without the walk it is
+// the part of the floor (and of every read) that no reader can save.
+std::size_t bareScan(const std::string& path, bool walk = true)
 {
     unzFile z = unzOpen64(path.c_str());
     std::size_t tags = 0;
@@ -99,6 +95,10 @@ std::size_t bareScan(const std::string& path)
         while ((n = unzReadCurrentFile(z, buf.data(), static_cast<unsigned>(buf.size()))) > 0)
             data.append(buf.data(), static_cast<std::size_t>(n));
         unzCloseCurrentFile(z);
+        if (!walk) {
+            tags += data.size();
+            continue;
+        }
         // A tag/text state machine over every byte, as the simplest reader would walk it.
         bool inTag = false;
         std::size_t text = 0;
@@ -185,6 +185,7 @@ int main(int argc, char** argv)
 
     std::printf("median CPU time of %d runs, 65,535 rows in 40 groups (read + pool rebuild)\n\n", kRuns);
     const double floorMs = medianMs([&] { bareScan(xlsx); });
+    const double inflateMs = medianMs([&] { bareScan(xlsx, false); });
     const double xlsxMs = medianMs([&] { importOnce(xlsx); });
     const double freexlMs = medianMs([&] { freexlRead(xls); });
     const double xlsMs = medianMs([&] { importOnce(xls); });
@@ -195,7 +196,7 @@ int main(int argc, char** argv)
     const wb::ReadResult read = wb::readWorkbook(xlsx);
     const double poolsMs = medianMs([&] { fillPools(read.workbook->sheets.front()); });
 
-    std::printf("%-28s %9.1f ms\n", "floor: bare .xlsx scan", floorMs);
+    std::printf("%-28s %9.1f ms (inflating alone %.1f ms)\n", "floor: bare .xlsx scan", floorMs, inflateMs);
     std::printf("%-28s %9.1f ms\n", "FreeXL plain .xls read", freexlMs);
     std::printf("%-28s %9.1f / %.1f / %.1f ms (.xlsx / .xls / .ods)\n", "of which the read alone", xlsxReadMs,
                 xlsReadMs, odsReadMs);

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 void DrawState::RemoveFromPool(std::int32_t p)
@@ -59,8 +61,25 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
     std::vector<std::int32_t> slots(capacity, 0); // 0 empty, else a group number
     std::vector<std::int32_t> groupOfRow(NamePool.size());
     std::vector<std::int32_t> sizes;
+    // Rows read from a workbook share one string per distinct group: a small table keyed by
+    // the string's storage finds the group again without hashing or comparing its text. Equal
+    // storage and length mean equal text; a miss only falls back to the text table.
+    struct Recent
+    {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        std::int32_t group = 0;
+    };
+    std::array<Recent, 256> recent{};
     for (std::size_t r = 0; r < NamePool.size(); ++r) {
         const QString& group = NamePool[r].group;
+        const QChar* data = group.constData();
+        Recent& hint = recent[(reinterpret_cast<std::uintptr_t>(data) >> 4) & (recent.size() - 1)];
+        if (hint.data == data && hint.size == group.size() && hint.group != 0) {
+            groupOfRow[r] = hint.group;
+            ++sizes[static_cast<std::size_t>(hint.group - 1)];
+            continue;
+        }
         std::size_t i = qHash(QStringView(group), 0) & mask;
         while (slots[i] != 0 && GroupIndex[slots[i] - 1] != group)
             i = (i + 1) & mask;
@@ -71,6 +90,8 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
         }
         groupOfRow[r] = slots[i];
         ++sizes[static_cast<std::size_t>(slots[i] - 1)];
+        if (!group.isEmpty()) // the empty string's storage is shared by unrelated strings
+            hint = Recent{data, group.size(), slots[i]};
     }
     GroupPool.resize(sizes.size());
     for (std::size_t k = 0; k < sizes.size(); ++k)

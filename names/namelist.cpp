@@ -18,9 +18,14 @@ int dataRows(const xl::Worksheet& sheet, Extent extent)
 std::vector<Entry> readRows(const xl::Worksheet& sheet, int rows)
 {
     std::vector<Entry> out;
-    out.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-    for (int r = 1; r <= rows; ++r)
-        out.push_back({sheet.Cells(r + 1, 1), sheet.Cells(r + 1, 2)});
+    if (rows < 1)
+        return out;
+    // One call for the whole range: the engine hands repeated texts (the groups) out as shared
+    // copies instead of converting each cell on its own.
+    std::vector<QString> texts = sheet.RangeTexts(2, rows + 1, 2);
+    out.reserve(static_cast<std::size_t>(rows));
+    for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
+        out.push_back({std::move(texts[i]), std::move(texts[i + 1])});
     return out;
 }
 

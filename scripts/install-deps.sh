@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
-  libpugixml-dev libminizip-dev zlib1g-dev libfreexl-dev libxlsxwriter-dev
+  libpugixml-dev libminizip-dev zlib1g-dev libdeflate-dev libfreexl-dev libxlsxwriter-dev
   libqrencode-dev
   python3-xlsxwriter python3-openpyxl
   appstream dpkg-dev file

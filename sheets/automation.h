@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace xl {
 
@@ -40,6 +41,18 @@ public:
     virtual int CellsEndUpRow(int row, int column) const = 0;
     virtual bool CellIsEmpty(int row, int column) const = 0;
     virtual QString Cells(int row, int column) const = 0;
+    // Range(Cells(firstRow, 1), Cells(lastRow, columns)).Value in one call: the texts row by row,
+    // columns texts per row. Equal texts may share one string.
+    virtual std::vector<QString> RangeTexts(int firstRow, int lastRow, int columns) const
+    {
+        std::vector<QString> out;
+        if (lastRow >= firstRow && columns > 0)
+            out.reserve(static_cast<std::size_t>(lastRow - firstRow + 1) * static_cast<std::size_t>(columns));
+        for (int r = firstRow; r <= lastRow; ++r)
+            for (int c = 1; c <= columns; ++c)
+                out.push_back(Cells(r, c));
+        return out;
+    }
     virtual void setCells(int row, int column, const QString& text) = 0;
     // Columns(columns): ColumnWidth, Font.Size, HorizontalAlignment, VerticalAlignment.
     virtual void formatColumns(const QString& columns, double width, double fontSize, int horizontal,

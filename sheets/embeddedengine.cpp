@@ -40,6 +40,37 @@ QString fromUtf8(const std::string& s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// fromUtf8 for the texts of a whole range: ASCII and two- and three-byte sequences are decoded
+// here straight into the string, anything else (four-byte or malformed sequences) is left to
+// Qt, so the result is always what fromUtf8 gives.
+QString textFromUtf8(const std::string& s)
+{
+    QString out(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *o++ = c;
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = static_cast<char16_t>(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char16_t u = static_cast<char16_t>(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
+                return fromUtf8(s); // overlong or a surrogate
+            *o++ = u;
+            p += 3;
+        } else {
+            return fromUtf8(s);
+        }
+    }
+    out.truncate(o - reinterpret_cast<const char16_t*>(out.constData()));
+    return out;
+}
+
 void checkCell(int row, int column)
 {
     if (row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn)
@@ -116,6 +147,7 @@ public:
     int CellsEndUpRow(int row, int column) const override;
     bool CellIsEmpty(int row, int column) const override;
     QString Cells(int row, int column) const override;
+    std::vector<QString> RangeTexts(int firstRow, int lastRow, int columns) const override;
     void setCells(int row, int column, const QString& text) override;
     void formatColumns(const QString& columns, double width, double fontSize, int horizontal,
                        int vertical) override;
@@ -229,6 +261,15 @@ QString SheetObject::Cells(int row, int column) const
 {
     checkCell(row, column);
     return fromUtf8(wb::cellText(sheet().cell(row, column)));
+}
+
+std::vector<QString> SheetObject::RangeTexts(int firstRow, int lastRow, int columns) const
+{
+    if (lastRow < firstRow)
+        return {};
+    checkCell(firstRow, 1);
+    checkCell(lastRow, columns);
+    return rangeTexts(sheet(), firstRow, lastRow, columns);
 }
 
 void SheetObject::setCells(int row, int column, const QString& text)
@@ -408,6 +449,40 @@ private:
 std::unique_ptr<Application> createEmbeddedApplication(EngineHost& host, WorkbookReader reader)
 {
     return std::make_unique<EmbeddedApplication>(host, std::move(reader));
+}
+
+std::vector<QString> rangeTexts(const wb::Sheet& sheet, int firstRow, int lastRow, int columns)
+{
+    std::vector<QString> out;
+    if (lastRow < firstRow || columns < 1)
+        return out;
+    const auto width = static_cast<std::size_t>(columns);
+    out.resize(static_cast<std::size_t>(lastRow - firstRow + 1) * width);
+    // Indexed by shared-string number; grown as higher numbers turn up.
+    std::vector<QString> shared;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        QString* row = out.data() + static_cast<std::size_t>(r - firstRow) * width;
+        sheet.forEachInRow(r, [&](int column, const wb::Cell& cell) {
+            if (column > columns)
+                return;
+            QString& text = row[column - 1];
+            if (cell.type != wb::Cell::Type::Text) {
+                text = fromUtf8(wb::cellText(cell));
+                return;
+            }
+            if (cell.sharedString < 0) {
+                text = textFromUtf8(cell.text);
+                return;
+            }
+            const auto index = static_cast<std::size_t>(cell.sharedString);
+            if (index >= shared.size())
+                shared.resize(std::max(index + 1, shared.size() * 2));
+            if (shared[index].isNull())
+                shared[index] = textFromUtf8(cell.text);
+            text = shared[index];
+        });
+    }
+    return out;
 }
 
 QString embeddedEngineVersion()

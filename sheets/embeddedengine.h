@@ -35,6 +35,11 @@ using WorkbookReader = std::function<wb::ReadResult(const std::string& path)>;
 // application object hand it over at once.
 std::unique_ptr<Application> createEmbeddedApplication(EngineHost& host, WorkbookReader reader = {});
 
+// The texts of rows firstRow..lastRow, columns 1..columns of a sheet, row by row, as Cells gives
+// them one at a time. Each shared string becomes a QString once; the cells that hold it share
+// that QString.
+std::vector<QString> rangeTexts(const wb::Sheet& sheet, int firstRow, int lastRow, int columns);
+
 // The version the embedded engine reports.
 QString embeddedEngineVersion();
 

@@ -15,6 +15,10 @@ struct Cell
     double number = 0;
     // Text: the text as stored. Error: the error as the sheet shows it ("#N/A").
     std::string text;
+    // Text read from a workbook's shared-string table: its index there, else -1. Cells of one
+    // workbook with the same index hold the same text, so whoever converts the texts can do
+    // each one once.
+    std::int32_t sharedString = -1;
 
     bool empty() const { return type == Type::Empty; }
 };

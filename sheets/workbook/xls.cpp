@@ -424,6 +424,7 @@ ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
                 if (idx < m_sst.size()) {
                     cell.type = Cell::Type::Text;
                     cell.text = m_sst[idx];
+                    cell.sharedString = static_cast<std::int32_t>(idx);
                     put(sheet, row, col, xf, std::move(cell));
                 }
             }

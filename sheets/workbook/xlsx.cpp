@@ -2,6 +2,7 @@
 
 #include "sheets/workbook/detail.h"
 #include "sheets/workbook/xml.h"
+#include "sheets/workbook/xmlscan.h"
 #include "sheets/workbook/zip.h"
 
 #include <charconv>
@@ -74,50 +75,138 @@ void unescapeOoxml(std::string& s)
     s = std::move(out);
 }
 
-// The value of a string item (<si>, <is>): its own <t>, or its runs' <t> joined; phonetic
-// runs (<rPh>) are a reading aid, not part of the value.
-std::string stringItem(const pugi::xml_node& si)
+// The text of the element whose start tag the scanner just read, up to its end tag: its own
+// character data, CDATA sections included, without that of elements inside it. Plain text is
+// returned as a view into the document; otherwise it is decoded into buf.
+bool elementText(XmlScanner& x, std::string& buf, std::string_view& out)
 {
-    std::string out;
-    for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) {
-        const char* name = localName(c.name());
-        if (std::strcmp(name, "t") == 0) {
-            out += textOf(c);
-        } else if (std::strcmp(name, "r") == 0) {
-            for (pugi::xml_node t = c.first_child(); t; t = t.next_sibling())
-                if (isLocal(t, "t"))
-                    out += textOf(t);
+    if (x.textOnly(out))
+        return true;
+    const std::size_t depth = x.depth();
+    bool viewed = false, buffered = false;
+    out = {};
+    for (;;) {
+        switch (x.next()) {
+        case XmlScanner::Event::Text:
+            if (x.depth() != depth)
+                break;
+            if (!viewed && !buffered && x.plainText()) {
+                out = x.rawText();
+                viewed = true;
+                break;
+            }
+            if (!buffered) {
+                buf.assign(out);
+                buffered = true;
+            }
+            x.appendText(buf);
+            break;
+        case XmlScanner::Event::End:
+            if (x.depth() < depth) {
+                if (buffered)
+                    out = buf;
+                return true;
+            }
+            break;
+        case XmlScanner::Event::Start:
+            break;
+        default:
+            return false;
         }
     }
-    unescapeOoxml(out);
-    return out;
+}
+
+// The value of a string item (<si>, <is>) whose start tag the scanner just read: its own <t>,
+// or its runs' <t> joined; phonetic runs (<rPh>) are a reading aid, not part of the value.
+bool stringItem(XmlScanner& x, std::string& out)
+{
+    const std::size_t depth = x.depth();
+    std::string buf;
+    bool insideRun = false;
+    for (;;) {
+        switch (x.next()) {
+        case XmlScanner::Event::Start: {
+            const std::size_t d = x.depth();
+            const std::string_view name = x.localName();
+            // <t> directly in the item, or in a run (<r>) of it.
+            if (name == "t" && (d == depth + 1 || (d == depth + 2 && insideRun))) {
+                std::string_view text;
+                if (!elementText(x, buf, text))
+                    return false;
+                out += text;
+            } else if (d == depth + 1) {
+                insideRun = name == "r";
+            }
+            break;
+        }
+        case XmlScanner::Event::End:
+            if (x.depth() < depth) {
+                unescapeOoxml(out);
+                return true;
+            }
+            break;
+        case XmlScanner::Event::Text:
+            break;
+        default:
+            return false;
+        }
+    }
 }
 
 // "AB12" -> column 28, row 12; false when it is no cell reference.
-bool parseRef(const char* s, int& col, int& row)
+bool parseRef(std::string_view s, int& col, int& row)
 {
     long long c = 0, r = 0;
-    const char* p = s;
-    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {
-        c = c * 26 + ((*p | 0x20) - 'a' + 1);
+    std::size_t i = 0;
+    while (i < s.size() && ((s[i] >= 'A' && s[i] <= 'Z') || (s[i] >= 'a' && s[i] <= 'z'))) {
+        c = c * 26 + ((s[i] | 0x20) - 'a' + 1);
         if (c > 1 << 24)
             return false;
-        ++p;
+        ++i;
     }
-    if (p == s)
+    if (i == 0)
         return false;
-    const char* digits = p;
-    while (*p >= '0' && *p <= '9') {
-        r = r * 10 + (*p - '0');
+    const std::size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        r = r * 10 + (s[i] - '0');
         if (r > 1 << 30)
             return false;
-        ++p;
+        ++i;
     }
-    if (*p != 0)
+    if (i != s.size())
         return false;
     col = static_cast<int>(c);
-    row = p == digits ? 0 : static_cast<int>(r);
+    row = i == digits ? 0 : static_cast<int>(r);
     return true;
+}
+
+// A decimal integer as from_chars reads it ("-3", not "+3" or " 3"). Row numbers and string
+// indices are read for every cell: the common short unsigned case is done by hand.
+bool parseInt(std::string_view s, long long& out)
+{
+    if (!s.empty() && s.size() <= 18 && s[0] != '-') {
+        long long v = 0;
+        for (const char c : s) {
+            if (c < '0' || c > '9')
+                return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return true;
+    }
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && !s.empty();
+}
+
+// An attribute value as a view: decoded into buf when it holds a reference.
+std::string_view attrValue(std::string_view raw, std::string& buf)
+{
+    if (raw.find('&') == std::string_view::npos)
+        return raw;
+    buf.clear();
+    XmlScanner::appendDecoded(buf, raw);
+    return buf;
 }
 
 bool parseInt(const char* s, long long& out)
@@ -290,13 +379,24 @@ ReadError XlsxReader::readSharedStrings(const std::string& name)
         if (n > 0)
             m_strings.reserve(static_cast<std::size_t>(std::min<long long>(n, static_cast<long long>(xml.size() / 5))));
     }
-    const SliceResult r = forEachSlice(xml, "sst", "si", [&](const pugi::xml_node& root) {
-        for (pugi::xml_node si = root.first_child(); si; si = si.next_sibling())
-            if (si.type() == pugi::node_element && isLocal(si, "si"))
-                m_strings.push_back(stringItem(si));
-        return true;
-    });
-    return r == SliceResult::Corrupt ? ReadError::Corrupt : ReadError::None;
+    XmlScanner x(xml);
+    for (;;) {
+        switch (x.next()) {
+        case XmlScanner::Event::Done:
+            return ReadError::None;
+        case XmlScanner::Event::Error:
+            return ReadError::Corrupt;
+        case XmlScanner::Event::Start:
+            if (x.depth() == 2 && x.localName() == "si") {
+                m_strings.emplace_back();
+                if (!stringItem(x, m_strings.back()))
+                    return ReadError::Corrupt;
+            }
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
@@ -308,110 +408,148 @@ ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
     // A cell takes at least some 20 bytes of XML ("<c r="A1"><v>1</v></c>"): size the sheet from the
     // part so that it is not moved around while it grows.
     sheet.reserveCells(static_cast<std::size_t>(std::min<std::uint64_t>(xml.size() / 48, m_budget.left)));
+    XmlScanner x(xml);
+    using Event = XmlScanner::Event;
+    std::size_t dataDepth = 0; // depth of <sheetData> while inside it
+    bool dataSeen = false;
+    bool inRow = false;
     int rowNum = 0;
-    bool overBudget = false;
-    const SliceResult r = forEachSlice(xml, "sheetData", "row", [&](const pugi::xml_node& root) {
-        for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
-            if (row.type() != pugi::node_element || !isLocal(row, "row"))
+    int col = 0;
+    std::string valueBuf, typeBuf, refBuf, styleBuf;
+    for (;;) {
+        const Event ev = x.next();
+        if (ev == Event::Done)
+            return ReadError::None;
+        if (ev == Event::Error)
+            return ReadError::Corrupt;
+        if (dataDepth == 0) {
+            // Only the first sheetData counts; the rest of the document is only checked.
+            if (ev == Event::Start && !dataSeen && x.localName() == "sheetData") {
+                dataDepth = x.depth();
+                dataSeen = true;
+            }
+            continue;
+        }
+        if (ev == Event::End && x.depth() < dataDepth) {
+            dataDepth = 0;
+            continue;
+        }
+        if (ev != Event::Start)
+            continue;
+        if (x.depth() == dataDepth + 1) {
+            inRow = x.localName() == "row";
+            if (!inRow)
                 continue;
+            std::string_view an, av;
             long long rn = 0;
-            const pugi::xml_attribute ra = attrLocal(row, "r");
-            rowNum = ra && parseInt(ra.value(), rn) && rn > 0 && rn <= (1 << 30) ? static_cast<int>(rn) : rowNum + 1;
-            int col = 0;
-            for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element || !isLocal(c, "c"))
-                    continue;
-                const char* ref = nullptr;
-                const char* type = "n";
-                const char* style = nullptr;
-                for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
-                    const char* an = localName(a.name());
-                    if (an[0] == 'r' && an[1] == 0)
-                        ref = a.value();
-                    else if (an[0] == 't' && an[1] == 0)
-                        type = a.value();
-                    else if (an[0] == 's' && an[1] == 0)
-                        style = a.value();
-                }
-                int cellRow = rowNum;
-                int refCol = 0, refRow = 0;
-                if (ref && parseRef(ref, refCol, refRow)) {
-                    col = refCol;
-                    if (refRow > 0)
-                        cellRow = refRow;
-                } else {
-                    ++col;
-                }
-                if (cellRow > m_limits.maxRow || col > m_limits.maxColumn || cellRow < 1 || col < 1)
-                    continue;
-                pugi::xml_node v, is;
-                bool formula = false;
-                for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
-                    const char* kn = localName(k.name());
-                    if (kn[0] == 'v' && kn[1] == 0)
-                        v = k;
-                    else if (kn[0] == 'f' && kn[1] == 0)
-                        formula = true;
-                    else if (std::strcmp(kn, "is") == 0)
-                        is = k;
-                }
-                Cell cell;
-                if (std::strcmp(type, "s") == 0) {
-                    long long idx = -1;
-                    if (!v || !parseInt(textOf(v), idx) || idx < 0 || idx >= static_cast<long long>(m_strings.size()))
-                        continue;
-                    cell.type = Cell::Type::Text;
-                    cell.text = m_strings[static_cast<std::size_t>(idx)];
-                } else if (std::strcmp(type, "str") == 0) {
-                    if (!v && !formula)
-                        continue;
-                    cell.type = Cell::Type::Text;
-                    if (v) {
-                        cell.text = textOf(v);
-                        unescapeOoxml(cell.text);
-                    }
-                } else if (std::strcmp(type, "inlineStr") == 0) {
-                    if (!is)
-                        continue;
-                    cell.type = Cell::Type::Text;
-                    cell.text = stringItem(is);
-                } else if (!v) {
-                    continue; // only a style, or a formula without a cached value
-                } else if (std::strcmp(type, "b") == 0) {
-                    cell.type = Cell::Type::Boolean;
-                    const std::string_view t = textOf(v);
-                    cell.number = (t == "1" || t == "true") ? 1 : 0;
-                } else if (std::strcmp(type, "e") == 0) {
-                    cell.type = Cell::Type::Error;
-                    cell.text = textOf(v);
-                } else if (std::strcmp(type, "d") == 0) {
-                    if (!isoToSerial(textOf(v), cell.number))
-                        continue;
-                    cell.type = Cell::Type::Date;
-                } else {
-                    if (!parseNumber(textOf(v), cell.number))
-                        continue;
-                    cell.type = Cell::Type::Number;
-                    long long s = 0;
-                    if (style && parseInt(style, s) && s >= 0 && s < static_cast<long long>(m_dateStyle.size()) &&
-                        m_dateStyle[static_cast<std::size_t>(s)]) {
-                        cell.type = Cell::Type::Date;
-                        if (m_date1904)
-                            cell.number += 1462;
-                    }
-                }
-                if (!m_budget.take(cell)) {
-                    overBudget = true;
-                    return false;
-                }
-                sheet.setCell(cellRow, col, std::move(cell));
+            bool haveRow = false;
+            while (x.nextAttribute(an, av))
+                if (an == "r")
+                    haveRow = parseInt(attrValue(av, refBuf), rn) && rn > 0 && rn <= (1 << 30);
+            rowNum = haveRow ? static_cast<int>(rn) : rowNum + 1;
+            col = 0;
+            continue;
+        }
+        if (!inRow || x.depth() != dataDepth + 2 || x.localName() != "c")
+            continue;
+        std::string_view ref, type = "n", style;
+        bool haveRef = false, haveStyle = false;
+        std::string_view an, av;
+        while (x.nextAttribute(an, av)) {
+            if (an == "r")
+                ref = attrValue(av, refBuf), haveRef = true;
+            else if (an == "t")
+                type = attrValue(av, typeBuf);
+            else if (an == "s")
+                style = attrValue(av, styleBuf), haveStyle = true;
+        }
+        int cellRow = rowNum;
+        int refCol = 0, refRow = 0;
+        if (haveRef && parseRef(ref, refCol, refRow)) {
+            col = refCol;
+            if (refRow > 0)
+                cellRow = refRow;
+        } else {
+            ++col;
+        }
+        // The cell's children: its value, formula and inline string.
+        const std::size_t cellDepth = x.depth();
+        bool haveValue = false, formula = false, haveInline = false;
+        std::string_view value;
+        std::string inlineText;
+        for (;;) {
+            const Event ce = x.next();
+            if (ce == Event::Error || ce == Event::Done)
+                return ReadError::Corrupt;
+            if (ce == Event::End && x.depth() < cellDepth)
+                break;
+            if (ce != Event::Start || x.depth() != cellDepth + 1)
+                continue;
+            const std::string_view kn = x.localName();
+            if (kn == "v") {
+                haveValue = true;
+                if (!elementText(x, valueBuf, value))
+                    return ReadError::Corrupt;
+            } else if (kn == "f") {
+                formula = true;
+            } else if (kn == "is") {
+                haveInline = true;
+                inlineText.clear();
+                if (!stringItem(x, inlineText))
+                    return ReadError::Corrupt;
             }
         }
-        return true;
-    });
-    if (overBudget)
-        return ReadError::TooLarge;
-    return r == SliceResult::Corrupt ? ReadError::Corrupt : ReadError::None;
+        if (cellRow > m_limits.maxRow || col > m_limits.maxColumn || cellRow < 1 || col < 1)
+            continue;
+        Cell cell;
+        if (type == "s") {
+            long long idx = -1;
+            if (!haveValue || !parseInt(value, idx) || idx < 0 || idx >= static_cast<long long>(m_strings.size()))
+                continue;
+            cell.type = Cell::Type::Text;
+            cell.text = m_strings[static_cast<std::size_t>(idx)];
+            cell.sharedString = static_cast<std::int32_t>(idx);
+        } else if (type == "str") {
+            if (!haveValue && !formula)
+                continue;
+            cell.type = Cell::Type::Text;
+            if (haveValue) {
+                cell.text = value;
+                unescapeOoxml(cell.text);
+            }
+        } else if (type == "inlineStr") {
+            if (!haveInline)
+                continue;
+            cell.type = Cell::Type::Text;
+            cell.text = std::move(inlineText);
+        } else if (!haveValue) {
+            continue; // only a style, or a formula without a cached value
+        } else if (type == "b") {
+            cell.type = Cell::Type::Boolean;
+            cell.number = (value == "1" || value == "true") ? 1 : 0;
+        } else if (type == "e") {
+            cell.type = Cell::Type::Error;
+            cell.text = value;
+        } else if (type == "d") {
+            if (!isoToSerial(value, cell.number))
+                continue;
+            cell.type = Cell::Type::Date;
+        } else {
+            if (!parseNumber(value, cell.number))
+                continue;
+            cell.type = Cell::Type::Number;
+            long long s = 0;
+            if (haveStyle && parseInt(style, s) && s >= 0 && s < static_cast<long long>(m_dateStyle.size()) &&
+                m_dateStyle[static_cast<std::size_t>(s)]) {
+                cell.type = Cell::Type::Date;
+                if (m_date1904)
+                    cell.number += 1462;
+            }
+        }
+        if (!m_budget.take(cell))
+            return ReadError::TooLarge;
+        sheet.setCell(cellRow, col, std::move(cell));
+    }
 }
 
 ReadResult XlsxReader::run()

@@ -9,20 +9,6 @@ bool isNameEnd(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
 }
 
-// The position of the next start tag <qname followed by a name end, from pos.
-std::size_t findStartTag(std::string_view xml, std::string_view qname, std::size_t pos)
-{
-    for (;;) {
-        pos = xml.find('<', pos);
-        if (pos == std::string_view::npos)
-            return pos;
-        if (xml.compare(pos + 1, qname.size(), qname) == 0 && pos + 1 + qname.size() < xml.size() &&
-            isNameEnd(xml[pos + 1 + qname.size()]))
-            return pos;
-        ++pos;
-    }
-}
-
 } // namespace
 
 bool hasDoctype(std::string_view xml)
@@ -72,64 +58,6 @@ bool parseInPlace(pugi::xml_document& doc, std::string& xml, unsigned flags)
     if (hasDoctype(xml))
         return false;
     return doc.load_buffer_inplace(xml.data(), xml.size(), flags, pugi::encoding_utf8);
-}
-
-SliceResult forEachSlice(std::string& xml, const char* container, const char* item,
-                         const std::function<bool(const pugi::xml_node&)>& fn)
-{
-    if (hasDoctype(xml))
-        return SliceResult::Corrupt;
-    const std::string_view view(xml);
-    // Find the container's start tag, whatever its prefix.
-    const std::string_view local(container);
-    std::size_t open = 0;
-    std::string prefix;
-    for (;;) {
-        open = view.find(local, open);
-        if (open == std::string_view::npos)
-            return SliceResult::NoContainer;
-        const std::size_t lt = view.rfind('<', open);
-        const std::size_t after = open + local.size();
-        if (lt != std::string_view::npos && after < view.size() && isNameEnd(view[after])) {
-            const std::string_view qname = view.substr(lt + 1, after - lt - 1);
-            if (qname == local || (qname.size() > local.size() && qname[qname.size() - local.size() - 1] == ':' &&
-                                   qname.find_first_of(" \t\r\n<>\"'=") == std::string_view::npos)) {
-                prefix = std::string(qname.substr(0, qname.size() - local.size()));
-                break;
-            }
-        }
-        open = after;
-    }
-    const std::size_t gt = view.find('>', open);
-    if (gt == std::string_view::npos)
-        return SliceResult::Corrupt;
-    if (view[gt - 1] == '/')
-        return SliceResult::Ok; // an empty container
-    const std::string closeTag = "</" + prefix + container;
-    const std::size_t close = view.rfind(closeTag);
-    if (close == std::string_view::npos || close < gt)
-        return SliceResult::Corrupt;
-    const std::string itemName = prefix + item;
-
-    constexpr std::size_t kSlice = 256 * 1024;
-    std::size_t begin = gt + 1;
-    pugi::xml_document doc;
-    while (begin < close) {
-        std::size_t end = close;
-        if (close - begin > kSlice) {
-            const std::size_t next = findStartTag(view.substr(0, close), itemName, begin + kSlice);
-            if (next != std::string_view::npos)
-                end = next;
-        }
-        const pugi::xml_parse_result r = doc.load_buffer_inplace(
-            xml.data() + begin, end - begin, kParseFlags | pugi::parse_fragment | pugi::parse_embed_pcdata, pugi::encoding_utf8);
-        if (!r)
-            return SliceResult::Corrupt;
-        if (!fn(doc))
-            return SliceResult::Ok;
-        begin = end;
-    }
-    return SliceResult::Ok;
 }
 
 namespace {

@@ -44,16 +44,6 @@ inline const char* textOf(const pugi::xml_node& n)
 // Parses a document in place; false on a DOCTYPE or a syntax error.
 bool parseInPlace(pugi::xml_document& doc, std::string& xml, unsigned flags = kParseFlags);
 
-enum class SliceResult { Ok, NoContainer, Corrupt };
-
-// Walks the children of the first element named container (any prefix) in slices of a few
-// hundred kilobytes, each cut in front of an item element and parsed on its own, so that the
-// memory of the parsed tree stays small whatever the size of the part. fn sees each slice's
-// parsed fragment root and returns false to stop. An element's only text is kept in the element
-// itself (parse_embed_pcdata): read it with textOf.
-SliceResult forEachSlice(std::string& xml, const char* container, const char* item,
-                         const std::function<bool(const pugi::xml_node&)>& fn);
-
 // A position in a document's text: the tag scanner below walks elements without building a tree.
 struct ElementSpan
 {

@@ -107,6 +107,9 @@ private Q_SLOTS:
     void badReferences_data();
     void badReferences();
     void setCellsAndName();
+    void rangeTextsAsCells();
+    void rangeTextsDecoding_data();
+    void rangeTextsDecoding();
     void badSheetNames_data();
     void badSheetNames();
     void realFiles_data();
@@ -274,6 +277,58 @@ void TestAutomation::setCellsAndName()
     QVERIFY(sheet.CellIsEmpty(3, 1));
     QCOMPARE(sheet.Cells(3, 1), QString());
     QCOMPARE(sheet.RangeEndUpRow(QStringLiteral("A65536")), 1);
+}
+
+void TestAutomation::rangeTextsAsCells()
+{
+    FakeHost host;
+    auto app = xl::createEmbeddedApplication(host, memoryReader());
+    xl::Worksheet& sheet = app->workbooks().Open(QStringLiteral("x.xlsx")).Worksheets(1);
+    sheet.setCells(5, 1, QStringLiteral("写入"));
+    // Texts, numbers, gaps, the written cell, and a column left of the range's right edge only.
+    const std::vector<QString> texts = sheet.RangeTexts(1, 10, 3);
+    QCOMPARE(texts.size(), std::size_t(30));
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 1; c <= 3; ++c)
+            QCOMPARE(texts[static_cast<std::size_t>((r - 1) * 3 + c - 1)], sheet.Cells(r, c));
+    QVERIFY(sheet.RangeTexts(3, 2, 2).empty());
+    long number = 0;
+    QVERIFY(!errorOf([&] { sheet.RangeTexts(1, 1048577, 2); }, &number).isEmpty());
+    QCOMPARE(number, 1004L);
+}
+
+void TestAutomation::rangeTextsDecoding_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::newRow("ascii") << QByteArray("Zhang San 007");
+    QTest::newRow("two and three bytes") << QByteArray("\xC3\xA9\xE5\xAD\xA6\xE7\x94\x9F" "00001\xE5\x8F\xB7");
+    QTest::newRow("four bytes") << QByteArray("a\xF0\x9F\x98\x80" "b");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80" "b");
+    QTest::newRow("cut three-byte sequence") << QByteArray("a\xE5\xAD");
+    QTest::newRow("overlong two bytes") << QByteArray("\xC0\x80x");
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\x80x");
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80x");
+    QTest::newRow("latin-1 bytes") << QByteArray("caf\xE9 \xFF");
+}
+
+void TestAutomation::rangeTextsDecoding()
+{
+    QFETCH(QByteArray, utf8);
+    // The same text read from a shared-string table (twice) and stored on its own.
+    wb::Sheet sheet;
+    wb::Cell shared = textCell(utf8.constData());
+    shared.sharedString = 0;
+    sheet.setCell(1, 1, shared);
+    sheet.setCell(2, 1, shared);
+    sheet.setCell(2, 2, textCell(utf8.constData()));
+    const std::vector<QString> texts = xl::rangeTexts(sheet, 1, 2, 2);
+    const QString expected = QString::fromUtf8(utf8);
+    QCOMPARE(texts.size(), std::size_t(4));
+    QCOMPARE(texts[0], expected);
+    QCOMPARE(texts[1], QString());
+    QCOMPARE(texts[2], expected);
+    QCOMPARE(texts[3], expected);
 }
 
 void TestAutomation::badSheetNames_data()
