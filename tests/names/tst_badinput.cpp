@@ -100,10 +100,11 @@ bool build(const QString& kind, const QString& path)
         return f.resize(f.size() / 2);
     }
     if (kind == QLatin1String("binary"))
-        return writeBytes(path, QByteArray("\x7F"
-                                           "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00",
-                                           20) +
-                                    QByteArray(4000, '\0'));
+    {
+        static const char elf[] = "\x7F"
+                                  "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00";
+        return writeBytes(path, QByteArray(elf, sizeof elf - 1) + QByteArray(4000, '\0'));
+    }
     if (kind == QLatin1String("csv text"))
         return writeBytes(path,
                           QStringLiteral("组别/类别,姓名/代码\n新组,王五\n新组,赵六\n另组,孙七\n").toUtf8());

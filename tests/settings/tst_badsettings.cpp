@@ -191,6 +191,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QFETCH(double, points);
+#if defined(__SANITIZE_ADDRESS__)
+        // Qt's INI writer grows its buffer a few bytes at a time; the sanitizer's realloc copies
+        // on every growth, which turns one 1 MB save into minutes. The plain build runs these rows.
+        if (value.size() > 65536)
+            QSKIP("a 1 MB value takes minutes to save under AddressSanitizer");
+#endif
         env->settings->save(QStringLiteral("titlefont"), value);
         env->settings->save(QStringLiteral("softtitle"), QStringLiteral("年会抽奖"));
         show();
