@@ -71,8 +71,9 @@ void AboutWindow::load()
     setWindowTitle(QStringLiteral("关于 ") + appTitle());
     lblVersion->setText(versionText(QStringLiteral(CQCX_VERSION)));
     lblTitle->setText(appTitle());
-    lblDescription->setText(
-        QStringLiteral("    Tolvane随机抽签程序是一款使用简单、操作方便的随机抽签软件。适用于各种随机抽签活动，如活动抽签！"));
+    lblDescription->setText(QStringLiteral(
+        "    "
+        "Tolvane随机抽签程序是一款使用简单、操作方便的随机抽签软件。适用于各种随机抽签活动，如活动抽签！"));
 }
 
 void AboutWindow::cmdOK_Click()

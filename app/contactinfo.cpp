@@ -28,11 +28,26 @@ QString u(const char* text)
 
 } // namespace
 
-QString makerName() { return u(kMakerName); }
-QString wechatNumber() { return u(kWechatNumber); }
-QString qqNumber() { return u(kQqNumber); }
-QString accountName() { return u(kAccountName); }
-QString accountId() { return u(kAccountId); }
+QString makerName()
+{
+    return u(kMakerName);
+}
+QString wechatNumber()
+{
+    return u(kWechatNumber);
+}
+QString qqNumber()
+{
+    return u(kQqNumber);
+}
+QString accountName()
+{
+    return u(kAccountName);
+}
+QString accountId()
+{
+    return u(kAccountId);
+}
 
 QString credit()
 {
@@ -54,10 +69,14 @@ QUrl noticePage(int picture)
 QString qrText(Code code)
 {
     switch (code) {
-    case Code::Wechat: return u(kSite) + QStringLiteral("contact/wechat/") + wechatNumber();
-    case Code::Qq: return u(kSite) + QStringLiteral("contact/qq/") + qqNumber();
-    case Code::Account: return u(kSite) + QStringLiteral("account/") + accountId();
-    case Code::Share: return u(kSite);
+    case Code::Wechat:
+        return u(kSite) + QStringLiteral("contact/wechat/") + wechatNumber();
+    case Code::Qq:
+        return u(kSite) + QStringLiteral("contact/qq/") + qqNumber();
+    case Code::Account:
+        return u(kSite) + QStringLiteral("account/") + accountId();
+    case Code::Share:
+        return u(kSite);
     }
     return {};
 }

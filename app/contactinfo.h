@@ -28,7 +28,13 @@ QString defaultCaption();
 QUrl noticePage(int picture);
 
 // What the four QR codes of the contact window hold, in the order of the window.
-enum class Code { Wechat, Qq, Account, Share };
+enum class Code
+{
+    Wechat,
+    Qq,
+    Account,
+    Share
+};
 QString qrText(Code code);
 
 } // namespace ContactInfo

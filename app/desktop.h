@@ -16,7 +16,13 @@ class Ticker;
 class Desktop
 {
 public:
-    enum class Icon { None, Information, Exclamation, Critical };
+    enum class Icon
+    {
+        None,
+        Information,
+        Exclamation,
+        Critical
+    };
 
     virtual ~Desktop() = default;
 

@@ -1,10 +1,10 @@
 #include "app/infopage.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QAbstractButton>
 #include <cstring>
 #include <stdexcept>
 
@@ -59,7 +59,8 @@ InfoPage::InfoPage(const QString& name, int widthTwips, int heightTwips, QWidget
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(InfoLayout::pixels(widthTwips), InfoLayout::pixels(heightTwips));
     setFont(QFont(QStringLiteral("宋体"), 9));
 }

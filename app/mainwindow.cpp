@@ -87,7 +87,8 @@ MainWindow::MainWindow(Shell& shell, QWidget* parent)
 
     Form_Load();
 
-    const QSize clientPx = MainLayout::toPixels(QRectF(0, 0, MainLayout::designWidth, MainLayout::designHeight)).size();
+    const QSize clientPx =
+        MainLayout::toPixels(QRectF(0, 0, MainLayout::designWidth, MainLayout::designHeight)).size();
     resize(clientPx.width(), clientPx.height() + menuBar()->sizeHint().height());
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
@@ -283,8 +284,9 @@ void MainWindow::recordLayout()
     const auto& table = MainLayout::designs();
     for (int i = 0; i < MainLayout::scaledCount; ++i) {
         const MainLayout::Design& d = table[static_cast<std::size_t>(i)];
-        LayoutRatios[static_cast<std::size_t>(i)] = MainLayout::ratiosOf(
-            QRectF(d.left, d.top, d.width, d.height), m_scaled[static_cast<std::size_t>(i)]->font().pointSizeF(), designed);
+        LayoutRatios[static_cast<std::size_t>(i)] =
+            MainLayout::ratiosOf(QRectF(d.left, d.top, d.width, d.height),
+                                 m_scaled[static_cast<std::size_t>(i)]->font().pointSizeF(), designed);
     }
 }
 
@@ -309,7 +311,8 @@ void MainWindow::Form_Resize()
     const QSizeF clientTwips = MainLayout::toTwips(m_client->size());
     for (int i = 0; i < MainLayout::scaledCount; ++i) {
         QWidget* w = m_scaled[static_cast<std::size_t>(i)];
-        const MainLayout::Placement p = MainLayout::scale(LayoutRatios[static_cast<std::size_t>(i)], clientTwips);
+        const MainLayout::Placement p =
+            MainLayout::scale(LayoutRatios[static_cast<std::size_t>(i)], clientTwips);
         w->setGeometry(MainLayout::toPixels(p.twips));
         if (MainLayout::usablePoints(p.points)) {
             QFont f = w->font();
@@ -551,8 +554,9 @@ void MainWindow::清空_Click()
 void MainWindow::说明_Click()
 {
     m_shell.desktop().message(
-        this, QStringLiteral("     请在文本框中输入一个正整数值，这是在抽签模式为自动模式下自动停止的最大秒数，"
-                             "如输入5，那代表在点击开始按钮后，在1-5秒之间随机停止！"));
+        this,
+        QStringLiteral("     请在文本框中输入一个正整数值，这是在抽签模式为自动模式下自动停止的最大秒数，"
+                       "如输入5，那代表在点击开始按钮后，在1-5秒之间随机停止！"));
 }
 
 void MainWindow::重置_Click()

@@ -45,7 +45,8 @@ void ClickLabel::mousePressEvent(QMouseEvent* event)
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (click)
@@ -178,18 +179,30 @@ void NoticeWindow::showOnly(int picture)
 void NoticeWindow::Label2_Click()
 {
     switch (firstVisiblePicture()) {
-    case 1: showOnly(2); break;
-    case 2: showOnly(3); break;
-    default: showOnly(1); break;
+    case 1:
+        showOnly(2);
+        break;
+    case 2:
+        showOnly(3);
+        break;
+    default:
+        showOnly(1);
+        break;
     }
 }
 
 void NoticeWindow::Label3_Click()
 {
     switch (firstVisiblePicture()) {
-    case 1: showOnly(3); break;
-    case 2: showOnly(1); break;
-    default: showOnly(2); break;
+    case 1:
+        showOnly(3);
+        break;
+    case 2:
+        showOnly(1);
+        break;
+    default:
+        showOnly(2);
+        break;
     }
 }
 

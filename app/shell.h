@@ -51,7 +51,11 @@ public:
     void showNotice();     // 弹窗, the end of the exit sequence
 
     // Name data.
-    enum class ImportWay { Menu, Prompt };
+    enum class ImportWay
+    {
+        Menu,
+        Prompt
+    };
     void importNamePool(ImportWay way);
     void reloadNamePool();
     void exportTemplate(ImportWay way);

@@ -25,7 +25,8 @@ void Shell::showContact()
 
 void Shell::showNotice()
 {
-    NoticeWindow* w = single<NoticeWindow>(QStringLiteral("弹窗"), [this] { return new NoticeWindow(m_desktop); });
+    NoticeWindow* w =
+        single<NoticeWindow>(QStringLiteral("弹窗"), [this] { return new NoticeWindow(m_desktop); });
     w->show();
     w->raise();
 }

@@ -11,9 +11,17 @@ public:
     using QObject::QObject;
 
     // Interval in milliseconds; a ticker fires only while enabled with an interval above 0.
-    virtual void setInterval(int ms) { m_interval = ms; update(); }
+    virtual void setInterval(int ms)
+    {
+        m_interval = ms;
+        update();
+    }
     int interval() const { return m_interval; }
-    virtual void setEnabled(bool on) { m_enabled = on; update(); }
+    virtual void setEnabled(bool on)
+    {
+        m_enabled = on;
+        update();
+    }
     bool isEnabled() const { return m_enabled; }
     bool isRunning() const { return m_enabled && m_interval > 0; }
 

@@ -12,8 +12,9 @@
 #include "sheets/workbook/workbook.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <freexl.h>
 #include <functional>
 #include <minizip/unzip.h>
@@ -22,7 +23,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
 #include <vector>
 
 namespace {
@@ -158,8 +158,8 @@ double dumpPeakMb(const std::string& path)
 void line(const char* what, double value, const char* unit, double goal, const char* goalText)
 {
     const bool ok = value >= 0 && value <= goal;
-    std::printf("%-28s %9.1f %-3s  goal <= %7.1f %-3s (%s)  %s by %.0f%%\n", what, value, unit, goal, unit, goalText,
-                ok ? "met" : "MISSED", goal > 0 ? (value - goal) / goal * 100.0 : 0.0);
+    std::printf("%-28s %9.1f %-3s  goal <= %7.1f %-3s (%s)  %s by %.0f%%\n", what, value, unit, goal, unit,
+                goalText, ok ? "met" : "MISSED", goal > 0 ? (value - goal) / goal * 100.0 : 0.0);
 }
 
 } // namespace
@@ -168,9 +168,12 @@ int main(int argc, char** argv)
 {
     const std::string dir = argc > 1 ? argv[1] : "bench-workbooks";
     const std::string xlsx = dir + "/bench.xlsx", xls = dir + "/bench.xls", ods = dir + "/bench.ods";
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (stat(xlsx.c_str(), &st) != 0 || stat(xls.c_str(), &st) != 0 || stat(ods.c_str(), &st) != 0) {
-        const std::string cmd = "/usr/bin/python3 " CQCX_SOURCE_DIR "/scripts/make-bench-workbooks.py '" + dir + "'";
+        const std::string cmd =
+            "/usr/bin/python3 " CQCX_SOURCE_DIR "/scripts/make-bench-workbooks.py '" + dir + "'";
         std::printf("making the workbooks: %s\n", cmd.c_str());
         if (std::system(cmd.c_str()) != 0)
             return 1;
@@ -200,8 +203,8 @@ int main(int argc, char** argv)
     std::printf("%-28s %9.1f ms\n", "FreeXL plain .xls read", freexlMs);
     std::printf("%-28s %9.1f / %.1f / %.1f ms (.xlsx / .xls / .ods)\n", "of which the read alone", xlsxReadMs,
                 xlsReadMs, odsReadMs);
-    std::printf("%-28s %9.1f ms (cell texts, QStrings, DrawState::rebuildPools)\n\n", "and the rows into the pools",
-                poolsMs);
+    std::printf("%-28s %9.1f ms (cell texts, QStrings, DrawState::rebuildPools)\n\n",
+                "and the rows into the pools", poolsMs);
     line(".xlsx", xlsxMs, "ms", 2 * floorMs, "2x floor");
     line(".xls", xlsMs, "ms", 2 * freexlMs, "2x FreeXL");
     line(".ods", odsMs, "ms", 3 * xlsxMs, "3x .xlsx");

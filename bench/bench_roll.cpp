@@ -81,8 +81,10 @@ int main(int argc, char* argv[])
 
     std::printf("roll: %.1f s wall, %.3f s CPU = %.1f%% of one core (limit 10%%)\n", wallSeconds, cpu,
                 100.0 * cpu / wallSeconds);
-    std::printf("roll: %d names shown, %.1f per second (at least 50)\n", picks + 1, (picks + 1) / wallSeconds);
-    std::printf("stop: %.2f ms from the click to the final name and result line (below 20 ms); result \"%s\"\n",
-                stopMs, qPrintable(w->xsjg->toPlainText()));
+    std::printf("roll: %d names shown, %.1f per second (at least 50)\n", picks + 1,
+                (picks + 1) / wallSeconds);
+    std::printf(
+        "stop: %.2f ms from the click to the final name and result line (below 20 ms); result \"%s\"\n",
+        stopMs, qPrintable(w->xsjg->toPlainText()));
     return 0;
 }

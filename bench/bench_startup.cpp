@@ -67,6 +67,7 @@ int main(int argc, char* argv[])
     const double shownMs = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
     std::printf("start-up: main window shown and painted %.1f ms after main() (below 300 ms)\n", shownMs);
     if (ageAtMain >= 0)
-        std::printf("start-up: the process was %.0f ms old when main() began (clock-tick resolution)\n", ageAtMain);
+        std::printf("start-up: the process was %.0f ms old when main() began (clock-tick resolution)\n",
+                    ageAtMain);
     return 0;
 }

@@ -112,7 +112,8 @@ DrawStart DrawEngine::start(const DrawSelection& sel)
             out.line = lineOf(row.group, row.name);
             --m_state.PoolRemaining;
         }
-        out.message = QStringLiteral("您所选择的组别【") + sel.text + QStringLiteral("】只剩最后一个了，抽中者为：") + name;
+        out.message = QStringLiteral("您所选择的组别【") + sel.text +
+                      QStringLiteral("】只剩最后一个了，抽中者为：") + name;
         out.display = name;
         out.exhausted = true;
         return out;
@@ -170,7 +171,8 @@ bool DrawEngine::exclusionSet() const
 bool DrawEngine::excluded(int k, std::int32_t position) const
 {
     const QString& group = k >= 1 ? m_state.GroupIndex[k - 1] : m_state.NamePool[position - 1].group;
-    const QString& name = k >= 1 ? m_state.GroupPool[k - 1][position - 1] : m_state.NamePool[position - 1].name;
+    const QString& name =
+        k >= 1 ? m_state.GroupPool[k - 1][position - 1] : m_state.NamePool[position - 1].name;
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(m_state.ExcludeCount, 0)),
                                              m_state.ExcludeList.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -204,7 +206,8 @@ DrawResult DrawEngine::finishRolled(const DrawSelection& sel, bool applyExclusio
             return out;
         }
         m_random.reseed();
-        m_state.RollIndex = open[static_cast<std::size_t>(m_random.position(static_cast<std::int32_t>(open.size())) - 1)];
+        m_state.RollIndex =
+            open[static_cast<std::size_t>(m_random.position(static_cast<std::int32_t>(open.size())) - 1)];
     }
     if (k >= 1) {
         const QString name = m_state.GroupPool[k - 1][m_state.RollIndex - 1];
@@ -258,7 +261,8 @@ DrawResult DrawEngine::give(const DrawSelection& sel, const Entry& entry)
 std::optional<DrawResult> DrawEngine::finishPreset(const DrawSelection& sel)
 {
     DrawState& s = m_state;
-    const std::int32_t inPlay = std::min<std::int32_t>(s.PresetCount, static_cast<std::int32_t>(s.PresetList.size()));
+    const std::int32_t inPlay =
+        std::min<std::int32_t>(s.PresetCount, static_cast<std::int32_t>(s.PresetList.size()));
     if (inPlay <= 0)
         return std::nullopt;
     const int k = groupOf(sel);
@@ -290,10 +294,12 @@ std::optional<DrawResult> DrawEngine::finishPreset(const DrawSelection& sel)
         const std::int32_t c = s.GroupDrawCount[static_cast<std::size_t>(k - 1)];
         if (c < 1 || c > static_cast<std::int32_t>(ofGroup.size()))
             return std::nullopt;
-        return give(sel, s.PresetList[static_cast<std::size_t>(ofGroup[static_cast<std::size_t>(c - 1)] - 1)]);
+        return give(sel,
+                    s.PresetList[static_cast<std::size_t>(ofGroup[static_cast<std::size_t>(c - 1)] - 1)]);
     }
     m_random.reseed();
-    const std::int32_t e = ofGroup[static_cast<std::size_t>(m_random.position(static_cast<std::int32_t>(ofGroup.size())) - 1)];
+    const std::int32_t e =
+        ofGroup[static_cast<std::size_t>(m_random.position(static_cast<std::int32_t>(ofGroup.size())) - 1)];
     const Entry entry = s.PresetList[static_cast<std::size_t>(e - 1)];
     s.RemovePresetEntry(e);
     return give(sel, entry);

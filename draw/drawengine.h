@@ -34,7 +34,8 @@ struct DrawResult
 // What a click on 开始 in the idle state leads to.
 struct DrawStart
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,    // nothing starts; `message` says why
         SingleName, // the one name left is given at once: `message` announces it, `line` follows
         Rolling,    // the draw rolls; `display` is the first pick

@@ -101,7 +101,8 @@ void fadeEdges(QPainter& p, int w, int h, const QColor& base, int band)
     p.fillRect(0, h - band, w, band, bottom);
 }
 
-void headline(QPainter& p, const QRect& box, const QString& text, int px, const QColor& colour, bool bold = true)
+void headline(QPainter& p, const QRect& box, const QString& text, int px, const QColor& colour,
+              bool bold = true)
 {
     p.setFont(artFont(px, bold));
     p.setPen(colour);
@@ -146,8 +147,10 @@ QImage toolsPicture()
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     headline(p, QRect(36, 34, 240, 40), QStringLiteral("更多实用小工具"), 28, Qt::white);
-    headline(p, QRect(36, 80, 240, 24), QStringLiteral("抽签 · 计时 · 点名 · 分组"), 15, QColor(230, 242, 255), false);
-    headline(p, QRect(36, 106, 240, 24), QStringLiteral("办公与课堂的好帮手"), 15, QColor(230, 242, 255), false);
+    headline(p, QRect(36, 80, 240, 24), QStringLiteral("抽签 · 计时 · 点名 · 分组"), 15,
+             QColor(230, 242, 255), false);
+    headline(p, QRect(36, 106, 240, 24), QStringLiteral("办公与课堂的好帮手"), 15, QColor(230, 242, 255),
+             false);
     pill(p, QRect(36, 160, 116, 32), QStringLiteral("点击查看 ›"), Qt::white, QColor(0x1d, 0x5c, 0xa6));
 
     // A small stack of tool tiles on the right.
@@ -182,9 +185,11 @@ QImage accountPicture()
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     headline(p, QRect(36, 34, 220, 40), QStringLiteral("关注公众号"), 28, Qt::white);
-    headline(p, QRect(36, 80, 220, 26), QStringLiteral("“") + ContactInfo::accountName() + QStringLiteral("”"), 18,
+    headline(p, QRect(36, 80, 220, 26),
+             QStringLiteral("“") + ContactInfo::accountName() + QStringLiteral("”"), 18,
              QColor(255, 236, 150));
-    headline(p, QRect(36, 110, 220, 24), QStringLiteral("软件更新 · 使用技巧"), 15, QColor(225, 248, 235), false);
+    headline(p, QRect(36, 110, 220, 24), QStringLiteral("软件更新 · 使用技巧"), 15, QColor(225, 248, 235),
+             false);
     pill(p, QRect(36, 160, 116, 32), QStringLiteral("阅读文章 ›"), Qt::white, QColor(0x1c, 0x86, 0x57));
 
     // The account's code, made from the same data as the contact window's; its white quiet zone
@@ -198,7 +203,8 @@ QImage accountPicture()
         p.drawImage(card.topLeft(), code);
     p.setFont(artFont(12));
     p.setPen(Qt::white);
-    p.drawText(QRect(card.left(), card.bottom() + 10, card.width(), 20), Qt::AlignCenter, QStringLiteral("扫码关注"));
+    p.drawText(QRect(card.left(), card.bottom() + 10, card.width(), 20), Qt::AlignCenter,
+               QStringLiteral("扫码关注"));
     return img;
 }
 
@@ -336,10 +342,14 @@ QIcon programIcon()
 QImage noticePicture(int picture)
 {
     switch (picture) {
-    case 1: return toolsPicture();
-    case 2: return accountPicture();
-    case 3: return sitePicture();
-    default: return {};
+    case 1:
+        return toolsPicture();
+    case 2:
+        return accountPicture();
+    case 3:
+        return sitePicture();
+    default:
+        return {};
     }
 }
 

@@ -31,7 +31,11 @@ void paintCup(QPainter& p, const QRectF& box)
     const auto at = [&](double x, double y) { return QPointF(box.x() + x * w, box.y() + y * h); };
 
     // Sticks first, so the cup's rim covers their feet.
-    const struct { double x, top, tilt; QColor tip; } sticks[] = {
+    const struct
+    {
+        double x, top, tilt;
+        QColor tip;
+    } sticks[] = {
         {0.34, 0.10, -0.06, QColor(0xF5, 0xC5, 0x42)},
         {0.46, 0.04, -0.02, QColor(0xD3, 0x2F, 0x2F)},
         {0.56, 0.08, 0.03, QColor(0xF5, 0xC5, 0x42)},

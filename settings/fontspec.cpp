@@ -30,7 +30,8 @@ std::optional<FontSpec> FontSpec::parse(const QString& text)
     fontSpec.size = static_cast<float>(size);
 
     const qlonglong colour = fields[3].trimmed().toLongLong(&ok);
-    if (!ok || colour < std::numeric_limits<std::int32_t>::min() || colour > std::numeric_limits<std::int32_t>::max())
+    if (!ok || colour < std::numeric_limits<std::int32_t>::min() ||
+        colour > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     // Only an RGB value or one of the 256 system colours names a colour; a control refuses the rest.
     const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(colour));
@@ -63,5 +64,6 @@ QString FontSpec::sizeText(float size)
 
 QString FontSpec::compose(const QString& name, const QString& style, const QString& size, std::int32_t colour)
 {
-    return name + QLatin1Char(',') + style + QLatin1Char(',') + size + QLatin1Char(',') + QString::number(colour);
+    return name + QLatin1Char(',') + style + QLatin1Char(',') + size + QLatin1Char(',') +
+           QString::number(colour);
 }

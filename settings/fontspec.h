@@ -26,7 +26,8 @@ struct FontSpec
     // The shortest text that reads back as the same single-precision value ("21.75", "38").
     static QString sizeText(float size);
     // name,style,size,colour as the settings window writes them: the three texts unchanged.
-    static QString compose(const QString& name, const QString& style, const QString& size, std::int32_t colour);
+    static QString compose(const QString& name, const QString& style, const QString& size,
+                           std::int32_t colour);
 };
 
 // The default text of each font key, and of the title.

@@ -13,8 +13,8 @@ std::unique_ptr<QSettings> openIni(const QString& path)
 } // namespace
 
 SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("cqcx"),
-                                             QStringLiteral("cqcx")))
+    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                             QStringLiteral("cqcx"), QStringLiteral("cqcx")))
 {
 }
 

@@ -94,7 +94,8 @@ private:
 
     void createControls();
     void load();
-    void fillRow(const FontRow& row, const QWidget* control, const QString& storeKey, const QString& fallback);
+    void fillRow(const FontRow& row, const QWidget* control, const QString& storeKey,
+                 const QString& fallback);
     void pickFont(const FontRow& row);
     void pickColour(QLabel* swatch);
 

@@ -58,7 +58,8 @@ QString textFromUtf8(const std::string& s)
             *o++ = static_cast<char16_t>(((c & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else if (c >= 0xE0 && c <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            const char16_t u = static_cast<char16_t>(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            const char16_t u =
+                static_cast<char16_t>(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
             if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
                 return fromUtf8(s); // overlong or a surrogate
             *o++ = u;

@@ -8,7 +8,15 @@ namespace wb {
 // One cell's value as a workbook stores it. Text is UTF-8.
 struct Cell
 {
-    enum class Type : std::uint8_t { Empty, Number, Text, Boolean, Error, Date };
+    enum class Type : std::uint8_t
+    {
+        Empty,
+        Number,
+        Text,
+        Boolean,
+        Error,
+        Date
+    };
     Type type = Type::Empty;
     // Number: the value. Boolean: 0 or 1. Date: the serial in the 1900 date system
     // (readers of 1904 workbooks convert), the fraction being the time of day.

@@ -127,8 +127,16 @@ bool isDateFormat(int id, std::string_view code)
             i = end;
             break;
         }
-        case 'y': case 'Y': case 'm': case 'M': case 'd': case 'D':
-        case 'h': case 'H': case 's': case 'S':
+        case 'y':
+        case 'Y':
+        case 'm':
+        case 'M':
+        case 'd':
+        case 'D':
+        case 'h':
+        case 'H':
+        case 's':
+        case 'S':
             return true;
         default:
             break;
@@ -224,13 +232,27 @@ std::string fromCodePage(std::string_view text, int codePage)
 {
     std::string name;
     switch (codePage) {
-    case 10000: name = "MACINTOSH"; break;
-    case 936: name = "GB18030"; break;
-    case 65001: return std::string(text);
-    case 367: case 20127: name = "ASCII"; break;
-    case 32768: name = "MACINTOSH"; break;
-    case 32769: name = "CP1252"; break;
-    default: name = "CP" + std::to_string(codePage); break;
+    case 10000:
+        name = "MACINTOSH";
+        break;
+    case 936:
+        name = "GB18030";
+        break;
+    case 65001:
+        return std::string(text);
+    case 367:
+    case 20127:
+        name = "ASCII";
+        break;
+    case 32768:
+        name = "MACINTOSH";
+        break;
+    case 32769:
+        name = "CP1252";
+        break;
+    default:
+        name = "CP" + std::to_string(codePage);
+        break;
     }
     iconv_t cd = iconv_open("UTF-8", name.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))

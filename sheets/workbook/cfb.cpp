@@ -130,7 +130,8 @@ CompoundFile::Status CompoundFile::open(std::string_view data)
             entry.name = lower(entry.name);
             entry.type = static_cast<unsigned char>(e[0x42]);
             entry.start = u32(e + 0x74);
-            entry.size = v3 ? u32(e + 0x78) : (static_cast<std::uint64_t>(u32(e + 0x7C)) << 32 | u32(e + 0x78));
+            entry.size =
+                v3 ? u32(e + 0x78) : (static_cast<std::uint64_t>(u32(e + 0x7C)) << 32 | u32(e + 0x78));
             m_entries.push_back(std::move(entry));
         }
     }

@@ -12,7 +12,12 @@ namespace wb::detail {
 class CompoundFile
 {
 public:
-    enum class Status { Ok, NotCompound, Corrupt };
+    enum class Status
+    {
+        Ok,
+        NotCompound,
+        Corrupt
+    };
 
     static bool hasSignature(std::string_view data);
     // data must outlive the object.

@@ -56,4 +56,4 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits);
 namespace wb::detail {
 // ISO 8601 date or date-time to a 1900-system serial.
 bool isoDateToSerial(std::string_view iso, double& out);
-}
+} // namespace wb::detail

@@ -91,12 +91,23 @@ bool durationDays(std::string_view s, double& out)
         if (!parseNumber(s.substr(i, j - i), v))
             return false;
         switch (s[j]) {
-        case 'D': days += v; break;
-        case 'H': days += v / 24; break;
-        case 'M': days += inTime ? v / 1440 : v * 30; break;
-        case 'S': days += v / 86400; break;
-        case 'Y': days += v * 365; break;
-        default: return false;
+        case 'D':
+            days += v;
+            break;
+        case 'H':
+            days += v / 24;
+            break;
+        case 'M':
+            days += inTime ? v / 1440 : v * 30;
+            break;
+        case 'S':
+            days += v / 86400;
+            break;
+        case 'Y':
+            days += v * 365;
+            break;
+        default:
+            return false;
         }
         i = j + 1;
     }
@@ -149,7 +160,10 @@ bool cellValue(const pugi::xml_node& c, Cell& cell)
 class OdsReader
 {
 public:
-    explicit OdsReader(const ReadLimits& limits) : m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes} {}
+    explicit OdsReader(const ReadLimits& limits)
+        : m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes}
+    {
+    }
 
     // Rows of a table, also inside header-row, row-group and rows wrappers.
     bool rows(const pugi::xml_node& parent, Sheet& sheet, long long& row)
@@ -161,8 +175,8 @@ public:
             if (std::strcmp(name, "table-row") == 0) {
                 if (!tableRow(r, sheet, row))
                     return false;
-            } else if (std::strcmp(name, "table-header-rows") == 0 || std::strcmp(name, "table-row-group") == 0 ||
-                       std::strcmp(name, "table-rows") == 0) {
+            } else if (std::strcmp(name, "table-header-rows") == 0 ||
+                       std::strcmp(name, "table-row-group") == 0 || std::strcmp(name, "table-rows") == 0) {
                 if (!rows(r, sheet, row))
                     return false;
             }
@@ -244,13 +258,16 @@ ReadResult readOds(const std::string& path, const ReadLimits& limits)
     // parsed in slices of whole elements, so that no tree of the whole part is ever built.
     auto find = [&](std::size_t from, const char* local, ElementSpan& out) {
         bool found = false;
-        const bool ok = forEachChild(view, from, [&](const ElementSpan& e) {
-            if (std::strcmp(localName(std::string(e.qname).c_str()), local) != 0)
-                return true;
-            out = e;
-            found = true;
-            return false;
-        }, true);
+        const bool ok = forEachChild(
+            view, from,
+            [&](const ElementSpan& e) {
+                if (std::strcmp(localName(std::string(e.qname).c_str()), local) != 0)
+                    return true;
+                out = e;
+                found = true;
+                return false;
+            },
+            true);
         return ok && found;
     };
     ElementSpan root, body, spreadsheet;
@@ -291,10 +308,11 @@ ReadResult readOds(const std::string& path, const ReadLimits& limits)
             return true;
         };
         if (table.contentEnd > table.contentBegin) {
-            const bool walked = forEachChild(view.substr(0, table.contentEnd), table.contentBegin, [&](const ElementSpan& e) {
-                sliceEnd = e.end;
-                return sliceEnd - sliceBegin < kSlice || flush();
-            });
+            const bool walked =
+                forEachChild(view.substr(0, table.contentEnd), table.contentBegin, [&](const ElementSpan& e) {
+                    sliceEnd = e.end;
+                    return sliceEnd - sliceBegin < kSlice || flush();
+                });
             if (!walked)
                 corrupt = true;
             if (corrupt || tooLarge || (sliceEnd > sliceBegin && !flush()))

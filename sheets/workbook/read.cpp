@@ -22,7 +22,9 @@ bool readFile(const std::string& path, std::string& out, std::uint64_t max)
     if (!f)
         return false;
     // Straight into the result, sized from the file where it tells its size.
-    struct stat st{};
+    struct stat st
+    {
+    };
     std::size_t want = 1 << 16;
     if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         want = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max));
@@ -32,7 +34,8 @@ bool readFile(const std::string& path, std::string& out, std::uint64_t max)
     // The file may have grown since, or not told its size: read on in blocks.
     char block[1 << 16];
     while (size == out.size() && size < max) {
-        const std::size_t n = std::fread(block, 1, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, max - size)), f);
+        const std::size_t n = std::fread(
+            block, 1, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, max - size)), f);
         if (n == 0)
             break;
         out.append(block, n);
@@ -164,7 +167,9 @@ FileFormat detectFormat(const std::string& path)
 ReadResult readWorkbook(const std::string& path, const ReadLimits& limits)
 {
     using detail::failure;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0)
         return failure(errno == ENOENT || errno == ENOTDIR ? ReadError::NotFound : ReadError::Unreadable,
                        std::strerror(errno));
@@ -178,7 +183,8 @@ ReadResult readWorkbook(const std::string& path, const ReadLimits& limits)
     if (head.empty())
         return failure(ReadError::Empty);
 
-    const bool zip = head.size() >= 4 && (head.substr(0, 4) == "PK\x03\x04" || head.substr(0, 4) == "PK\x05\x06");
+    const bool zip =
+        head.size() >= 4 && (head.substr(0, 4) == "PK\x03\x04" || head.substr(0, 4) == "PK\x05\x06");
     if (zip) {
         const detail::ZipArchive archive(path);
         if (!archive.isOpen())
@@ -213,17 +219,28 @@ ReadResult readWorkbook(const std::string& path, const ReadLimits& limits)
 std::string describe(ReadError error)
 {
     switch (error) {
-    case ReadError::None: return {};
-    case ReadError::NotFound: return "文件不存在";
-    case ReadError::NotAFile: return "不是文件";
-    case ReadError::Unreadable: return "无法读取文件";
-    case ReadError::Empty: return "文件是空的";
-    case ReadError::NotAWorkbook: return "不是可以读取的工作簿文件";
-    case ReadError::Corrupt: return "文件已损坏或不完整";
-    case ReadError::Encrypted: return "工作簿已加密，无法读取";
-    case ReadError::TooLarge: return "文件解压后过大，可能已损坏";
-    case ReadError::Unsupported: return "不支持此工作簿格式";
-    case ReadError::NoWorksheet: return "工作簿中没有工作表";
+    case ReadError::None:
+        return {};
+    case ReadError::NotFound:
+        return "文件不存在";
+    case ReadError::NotAFile:
+        return "不是文件";
+    case ReadError::Unreadable:
+        return "无法读取文件";
+    case ReadError::Empty:
+        return "文件是空的";
+    case ReadError::NotAWorkbook:
+        return "不是可以读取的工作簿文件";
+    case ReadError::Corrupt:
+        return "文件已损坏或不完整";
+    case ReadError::Encrypted:
+        return "工作簿已加密，无法读取";
+    case ReadError::TooLarge:
+        return "文件解压后过大，可能已损坏";
+    case ReadError::Unsupported:
+        return "不支持此工作簿格式";
+    case ReadError::NoWorksheet:
+        return "工作簿中没有工作表";
     }
     return "无法读取";
 }

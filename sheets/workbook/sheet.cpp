@@ -29,8 +29,9 @@ void Sheet::settle() const
         m_cells.resize(out);
         const_cast<Sheet*>(this)->m_inOrder = true;
     }
-    m_cells.erase(std::remove_if(m_cells.begin(), m_cells.end(), [](const Slot& s) { return s.cell.empty(); }),
-                  m_cells.end());
+    m_cells.erase(
+        std::remove_if(m_cells.begin(), m_cells.end(), [](const Slot& s) { return s.cell.empty(); }),
+        m_cells.end());
     const int last = m_cells.empty() ? 0 : m_cells.back().row;
     m_rowStart.assign(static_cast<std::size_t>(last) + 2, 0);
     std::size_t i = 0;
@@ -54,7 +55,8 @@ const Cell& Sheet::cell(int row, int column) const
         return kEmpty;
     const auto begin = m_cells.begin() + m_rowStart[static_cast<std::size_t>(row)];
     const auto end = m_cells.begin() + m_rowStart[static_cast<std::size_t>(row) + 1];
-    const auto it = std::lower_bound(begin, end, column, [](const Slot& s, int col) { return s.column < col; });
+    const auto it =
+        std::lower_bound(begin, end, column, [](const Slot& s, int col) { return s.column < col; });
     return (it != end && it->column == column) ? it->cell : kEmpty;
 }
 

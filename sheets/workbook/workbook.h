@@ -67,28 +67,29 @@ struct Workbook
     std::vector<Sheet> sheets;
 };
 
-enum class ReadError {
+enum class ReadError
+{
     None,
-    NotFound,      // no such file
-    NotAFile,      // a folder or a device
-    Unreadable,    // no permission, or an I/O error
-    Empty,         // 0 bytes
-    NotAWorkbook,  // not a format we read, or the extension lies and the content is none of them
-    Corrupt,       // a workbook format whose content is broken or truncated
-    Encrypted,     // protected with a password
-    TooLarge,      // parts inflate beyond the cap (a zip bomb), or absurd dimensions
-    Unsupported,   // a real workbook in a format we do not read (.xlsb, BIFF2-4, ...)
-    NoWorksheet,   // a workbook without any worksheet
+    NotFound,     // no such file
+    NotAFile,     // a folder or a device
+    Unreadable,   // no permission, or an I/O error
+    Empty,        // 0 bytes
+    NotAWorkbook, // not a format we read, or the extension lies and the content is none of them
+    Corrupt,      // a workbook format whose content is broken or truncated
+    Encrypted,    // protected with a password
+    TooLarge,     // parts inflate beyond the cap (a zip bomb), or absurd dimensions
+    Unsupported,  // a real workbook in a format we do not read (.xlsb, BIFF2-4, ...)
+    NoWorksheet,  // a workbook without any worksheet
 };
 
 struct ReadLimits
 {
-    int maxRow = 65536;                                   // rows below are not read
+    int maxRow = 65536;                                    // rows below are not read
     std::uint64_t maxInflatedBytes = 256ull * 1024 * 1024; // per part of a zip container
-    int maxColumn = 16384;                                // columns beyond XFD are not read
-    std::uint64_t maxFileBytes = 512ull * 1024 * 1024;    // whole files (.xls, .csv) read into memory
-    std::uint64_t maxCells = 8ull * 1024 * 1024;          // stored cells over all sheets
-    std::uint64_t maxTextBytes = 128ull * 1024 * 1024;    // text of the stored cells over all sheets
+    int maxColumn = 16384;                                 // columns beyond XFD are not read
+    std::uint64_t maxFileBytes = 512ull * 1024 * 1024;     // whole files (.xls, .csv) read into memory
+    std::uint64_t maxCells = 8ull * 1024 * 1024;           // stored cells over all sheets
+    std::uint64_t maxTextBytes = 128ull * 1024 * 1024;     // text of the stored cells over all sheets
 };
 
 struct ReadResult
@@ -107,7 +108,8 @@ std::string describe(ReadError error);
 std::string describe(const ReadResult& result);
 
 // What a file holds, judged by its content alone (the extension is never looked at).
-enum class FileFormat {
+enum class FileFormat
+{
     Unknown,        // no such file, unreadable, empty, or nothing we recognise
     Xlsx,           // zip with xl/workbook.xml (also .xlsm, Strict Open XML)
     Xlsb,           // zip with xl/workbook.bin

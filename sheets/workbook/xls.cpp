@@ -16,7 +16,8 @@ namespace wb::detail {
 
 namespace {
 
-enum : std::uint16_t {
+enum : std::uint16_t
+{
     kFormula = 0x0006,
     kEof = 0x000A,
     kDateMode = 0x0022,
@@ -72,15 +73,24 @@ double rkValue(std::uint32_t rk)
 const char* errorText(unsigned code)
 {
     switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    case 0x2B: return "#GETTING_DATA";
-    default: return "#N/A";
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    case 0x2B:
+        return "#GETTING_DATA";
+    default:
+        return "#N/A";
     }
 }
 
@@ -154,7 +164,8 @@ public:
         while (n > 0) {
             if (!settle())
                 return false;
-            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, m_segs[m_seg].size() - m_pos));
+            const std::size_t take =
+                static_cast<std::size_t>(std::min<std::uint64_t>(n, m_segs[m_seg].size() - m_pos));
             m_pos += take;
             n -= take;
         }
@@ -238,7 +249,10 @@ std::string utf8(const std::u16string& s)
 class XlsReader
 {
 public:
-    XlsReader(std::string_view stream, const ReadLimits& limits) : m_stream(stream), m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes} {}
+    XlsReader(std::string_view stream, const ReadLimits& limits)
+        : m_stream(stream), m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes}
+    {
+    }
     ReadResult run();
 
 private:
@@ -376,7 +390,13 @@ ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
         std::size_t cells = 0;
         while (count.next(r) && r.type != kEof && r.type != kBof) {
             switch (r.type) {
-            case kNumber: case kRk: case kLabelSst: case kLabel: case kRString: case kBoolErr: case kFormula:
+            case kNumber:
+            case kRk:
+            case kLabelSst:
+            case kLabel:
+            case kRString:
+            case kBoolErr:
+            case kFormula:
                 ++cells;
                 break;
             case kMulRk:
@@ -451,10 +471,12 @@ ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
         case kFormula:
             if (r.size >= 14) {
                 const char* res = d + 6;
-                if (static_cast<unsigned char>(res[6]) == 0xFF && static_cast<unsigned char>(res[7]) == 0xFF) {
+                if (static_cast<unsigned char>(res[6]) == 0xFF &&
+                    static_cast<unsigned char>(res[7]) == 0xFF) {
                     switch (res[0]) {
                     case 0: // text in the STRING record that follows
-                        pendingRow = static_cast<int>(row), pendingCol = static_cast<int>(col), pendingXf = xf;
+                        pendingRow = static_cast<int>(row), pendingCol = static_cast<int>(col),
+                        pendingXf = xf;
                         continue;
                     case 1:
                         cell.type = Cell::Type::Boolean;

@@ -326,7 +326,8 @@ std::map<std::string, Rel> XlsxReader::rels(const std::string& source) const
         const std::string mode = attrLocal(r, "TargetMode").value();
         if (mode == "External")
             continue;
-        out[attrLocal(r, "Id").value()] = Rel{attrLocal(r, "Type").value(), resolve(dir, attrLocal(r, "Target").value())};
+        out[attrLocal(r, "Id").value()] =
+            Rel{attrLocal(r, "Type").value(), resolve(dir, attrLocal(r, "Target").value())};
     }
     return out;
 }
@@ -377,7 +378,8 @@ ReadError XlsxReader::readSharedStrings(const std::string& name)
         long long n = 0;
         std::from_chars(xml.data() + at + 13, xml.data() + xml.size(), n);
         if (n > 0)
-            m_strings.reserve(static_cast<std::size_t>(std::min<long long>(n, static_cast<long long>(xml.size() / 5))));
+            m_strings.reserve(
+                static_cast<std::size_t>(std::min<long long>(n, static_cast<long long>(xml.size() / 5))));
     }
     XmlScanner x(xml);
     for (;;) {
@@ -504,7 +506,8 @@ ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
         Cell cell;
         if (type == "s") {
             long long idx = -1;
-            if (!haveValue || !parseInt(value, idx) || idx < 0 || idx >= static_cast<long long>(m_strings.size()))
+            if (!haveValue || !parseInt(value, idx) || idx < 0 ||
+                idx >= static_cast<long long>(m_strings.size()))
                 continue;
             cell.type = Cell::Type::Text;
             cell.text = m_strings[static_cast<std::size_t>(idx)];

@@ -83,7 +83,7 @@ std::size_t tagEnd(std::string_view xml, std::size_t lt)
 // After a comment, CDATA section, processing instruction or declaration opening at lt.
 std::size_t skipSpecial(std::string_view xml, std::size_t lt)
 {
-    const char* close = xml.compare(lt, 4, "<!--") == 0       ? "-->"
+    const char* close = xml.compare(lt, 4, "<!--") == 0        ? "-->"
                         : xml.compare(lt, 9, "<![CDATA[") == 0 ? "]]>"
                         : xml.compare(lt, 2, "<?") == 0        ? "?>"
                                                                : ">";
@@ -151,13 +151,15 @@ bool forEachChild(std::string_view xml, std::size_t begin, const std::function<b
     }
 }
 
-bool parseFragment(pugi::xml_document& doc, std::string& xml, std::size_t begin, std::size_t end, unsigned flags)
+bool parseFragment(pugi::xml_document& doc, std::string& xml, std::size_t begin, std::size_t end,
+                   unsigned flags)
 {
     if (end <= begin) {
         doc.reset();
         return true;
     }
-    return doc.load_buffer_inplace(xml.data() + begin, end - begin, flags | pugi::parse_fragment, pugi::encoding_utf8);
+    return doc.load_buffer_inplace(xml.data() + begin, end - begin, flags | pugi::parse_fragment,
+                                   pugi::encoding_utf8);
 }
 
 } // namespace wb::detail

@@ -63,6 +63,7 @@ bool forEachChild(std::string_view xml, std::size_t begin, const std::function<b
                   bool atStart = false);
 
 // Parses a run of whole elements as a fragment, in place (the bytes are changed).
-bool parseFragment(pugi::xml_document& doc, std::string& xml, std::size_t begin, std::size_t end, unsigned flags);
+bool parseFragment(pugi::xml_document& doc, std::string& xml, std::size_t begin, std::size_t end,
+                   unsigned flags);
 
 } // namespace wb::detail

@@ -10,7 +10,8 @@ namespace wb::detail {
 namespace {
 
 // Character classes, one table lookup per character in the inner loops.
-enum : std::uint8_t {
+enum : std::uint8_t
+{
     kSpace = 1,
     kNameStop = 2, // ends a name: space, '>', '/', '=', and what no name may hold ('<', quotes, '&', NUL);
                    // also ':', which only interrupts it
@@ -62,7 +63,8 @@ const char* find(const char* from, const char* end, std::string_view what)
 
 bool startsWith(const char* from, const char* end, std::string_view what)
 {
-    return static_cast<std::size_t>(end - from) >= what.size() && std::memcmp(from, what.data(), what.size()) == 0;
+    return static_cast<std::size_t>(end - from) >= what.size() &&
+           std::memcmp(from, what.data(), what.size()) == 0;
 }
 
 // Reads a name from p up to the first character of class kNameStop; colon is set to its first
@@ -136,7 +138,8 @@ XmlScanner::Event XmlScanner::next()
         if (m_pos >= m_end)
             return m_open.empty() && m_sawRoot ? Event::Done : fail();
         if (*m_pos != '<') {
-            const auto* lt = static_cast<const char*>(std::memchr(m_pos, '<', static_cast<std::size_t>(m_end - m_pos)));
+            const auto* lt =
+                static_cast<const char*>(std::memchr(m_pos, '<', static_cast<std::size_t>(m_end - m_pos)));
             if (!lt)
                 lt = m_end;
             m_text = std::string_view(m_pos, static_cast<std::size_t>(lt - m_pos));
@@ -241,7 +244,8 @@ XmlScanner::Event XmlScanner::startTag()
         }
         if (m_attrCount == m_attrs.size())
             m_attrs.resize(m_attrs.size() * 2);
-        m_attrs[m_attrCount++] = Attribute{local, std::string_view(value, static_cast<std::size_t>(p - value))};
+        m_attrs[m_attrCount++] =
+            Attribute{local, std::string_view(value, static_cast<std::size_t>(p - value))};
         ++p;
     }
     bool selfClosing = false;

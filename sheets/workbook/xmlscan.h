@@ -15,7 +15,8 @@ namespace wb::detail {
 class XmlScanner
 {
 public:
-    enum class Event : std::uint8_t {
+    enum class Event : std::uint8_t
+    {
         Start, // a start tag, or an empty-element tag (its End follows at once)
         End,
         Text,  // character data or a CDATA section inside the root element

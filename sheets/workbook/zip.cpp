@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <libdeflate.h>
-#include <minizip/unzip.h>
 #include <memory>
+#include <minizip/unzip.h>
 
 namespace wb::detail {
 
@@ -46,8 +46,9 @@ bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::s
     std::string packed(static_cast<std::size_t>(info.compressed_size), '\0');
     std::size_t got = 0;
     while (got < packed.size()) {
-        const int n = unzReadCurrentFile(zip, packed.data() + got,
-                                         static_cast<unsigned>(std::min<std::size_t>(packed.size() - got, 1u << 30)));
+        const int n =
+            unzReadCurrentFile(zip, packed.data() + got,
+                               static_cast<unsigned>(std::min<std::size_t>(packed.size() - got, 1u << 30)));
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
@@ -61,8 +62,8 @@ bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::s
         return false;
     out.resize(static_cast<std::size_t>(info.uncompressed_size));
     std::size_t size = 0;
-    if (libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(), &size) !=
-            LIBDEFLATE_SUCCESS ||
+    if (libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(),
+                                      &size) != LIBDEFLATE_SUCCESS ||
         size != out.size() || libdeflate_crc32(0, out.data(), size) != info.crc) {
         out.clear();
         return false;
@@ -89,7 +90,8 @@ ReadError ZipArchive::read(std::string_view name, std::string& out, std::uint64_
     // The declared size is only a hint for the first allocation: inflate straight into the
     // result, growing it as the data comes, and stop at the cap whatever the header said.
     std::size_t size = 0;
-    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, std::min<std::uint64_t>(cap, 64u << 20))));
+    out.resize(static_cast<std::size_t>(
+        std::min<std::uint64_t>(info.uncompressed_size, std::min<std::uint64_t>(cap, 64u << 20))));
     ReadError result = ReadError::None;
     for (;;) {
         int n;

@@ -45,11 +45,13 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("关于 Tolvane抽签程序"));
         QCOMPARE(w->lblTitle->text(), appTitle());
         QCOMPARE(w->lblVersion->text(), AboutWindow::versionText(QStringLiteral(CQCX_VERSION)));
-        QCOMPARE(w->lblDescription->text(),
-                 QStringLiteral("    Tolvane随机抽签程序是一款使用简单、操作方便的随机抽签软件。适用于各种随机抽签活动，如活动抽签！"));
+        QCOMPARE(w->lblDescription->text(), QStringLiteral("    "
+                                                           "Tolvane随机抽签程序是一款使用简单、操作方便的随机"
+                                                           "抽签软件。适用于各种随机抽签活动，如活动抽签！"));
         QCOMPARE(w->Label1->text(), QStringLiteral("警告："));
-        QCOMPARE(w->lblDisclaimer->text(),
-                 QStringLiteral("    本程序只能用于个人或单位抽签活动用，不能用于赌博等目的的活动，如有违反，本作者不承担任何责任！"));
+        QCOMPARE(w->lblDisclaimer->text(), QStringLiteral("    "
+                                                          "本程序只能用于个人或单位抽签活动用，不能用于赌博等"
+                                                          "目的的活动，如有违反，本作者不承担任何责任！"));
         QCOMPARE(w->cmdOK->text(), QStringLiteral("确定"));
         QCOMPARE(w->cmdSysInfo->text(), QStringLiteral("系统信息(&S)..."));
         QVERIFY(!w->picIcon->pixmap().isNull());
@@ -66,15 +68,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("four parts: the third is left out") << "1.5.0.14" << "版本 1.5.14";
-        QTest::newRow("four parts, third not 0") << "2.1.7.3" << "版本 2.1.3";
-        QTest::newRow("three parts") << "1.0.0" << "版本 1.0.0";
-        QTest::newRow("three parts, all set") << "3.12.9" << "版本 3.12.9";
-        QTest::newRow("two parts") << "3.1" << "版本 3.1.0";
-        QTest::newRow("one part") << "4" << "版本 4.0.0";
-        QTest::newRow("leading zeros are plain numbers") << "01.002.0.010" << "版本 1.2.10";
-        QTest::newRow("five parts") << "1.2.3.4.5" << "版本 1.2.4";
-        QTest::newRow("no version") << "" << "版本 0.0.0";
+        QTest::newRow("four parts: the third is left out") << "1.5.0.14"
+                                                           << "版本 1.5.14";
+        QTest::newRow("four parts, third not 0") << "2.1.7.3"
+                                                 << "版本 2.1.3";
+        QTest::newRow("three parts") << "1.0.0"
+                                     << "版本 1.0.0";
+        QTest::newRow("three parts, all set") << "3.12.9"
+                                              << "版本 3.12.9";
+        QTest::newRow("two parts") << "3.1"
+                                   << "版本 3.1.0";
+        QTest::newRow("one part") << "4"
+                                  << "版本 4.0.0";
+        QTest::newRow("leading zeros are plain numbers") << "01.002.0.010"
+                                                         << "版本 1.2.10";
+        QTest::newRow("five parts") << "1.2.3.4.5"
+                                    << "版本 1.2.4";
+        QTest::newRow("no version") << ""
+                                    << "版本 0.0.0";
     }
     void versionText()
     {
@@ -123,14 +134,15 @@ private Q_SLOTS:
         QTest::newRow("one found") << Programs{{"hardinfo", "/usr/bin/hardinfo"}} << true
                                    << QStringList{"/usr/bin/hardinfo"} << false;
         QTest::newRow("the first of the list wins")
-            << Programs{{"lxtask", "/usr/bin/lxtask"}, {"gnome-system-monitor", "/opt/gsm/bin/gnome-system-monitor"}}
+            << Programs{{"lxtask", "/usr/bin/lxtask"},
+                        {"gnome-system-monitor", "/opt/gsm/bin/gnome-system-monitor"}}
             << true << QStringList{"/opt/gsm/bin/gnome-system-monitor"} << false;
-        QTest::newRow("last of the list") << Programs{{"lxtask", "/usr/bin/lxtask"}} << true
-                                          << QStringList{"/usr/bin/lxtask"} << false;
+        QTest::newRow("last of the list")
+            << Programs{{"lxtask", "/usr/bin/lxtask"}} << true << QStringList{"/usr/bin/lxtask"} << false;
         QTest::newRow("start fails") << Programs{{"kinfocenter", "/usr/bin/kinfocenter"}} << false
                                      << QStringList{"/usr/bin/kinfocenter"} << true;
-        QTest::newRow("other programs do not count") << Programs{{"msinfo32", "/usr/bin/msinfo32"}} << true
-                                                     << QStringList{} << true;
+        QTest::newRow("other programs do not count")
+            << Programs{{"msinfo32", "/usr/bin/msinfo32"}} << true << QStringList{} << true;
     }
     void systemInformation()
     {

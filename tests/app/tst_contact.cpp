@@ -31,8 +31,8 @@ QrCode::Matrix readBack(const QImage& image, int width)
     m.dark.resize(std::size_t(width * width));
     for (int y = 0; y < width; ++y)
         for (int x = 0; x < width; ++x)
-            m.dark[std::size_t(y * width + x)] =
-                qGray(image.pixel(box.left() + x * scale + scale / 2, box.top() + y * scale + scale / 2)) < 128;
+            m.dark[std::size_t(y * width + x)] = qGray(image.pixel(box.left() + x * scale + scale / 2,
+                                                                   box.top() + y * scale + scale / 2)) < 128;
     return m;
 }
 
@@ -86,8 +86,9 @@ private Q_SLOTS:
         QVERIFY(w->Label2->font().bold());
         QCOMPARE(w->Label2->font().pointSizeF(), 21.75);
         QCOMPARE(w->Label1->text(),
-                 QStringLiteral("    本软件为免费软件，如果觉得好用，请分享给你的亲朋好友；如发现有问题或是意见和建议，"
-                                "请联系作者，感谢你的支持！"));
+                 QStringLiteral(
+                     "    本软件为免费软件，如果觉得好用，请分享给你的亲朋好友；如发现有问题或是意见和建议，"
+                     "请联系作者，感谢你的支持！"));
         QVERIFY(w->Label6->text().contains(ContactInfo::accountName()));
         QVERIFY(w->Label6->text().contains(ContactInfo::accountId()));
         QCOMPARE(w->Label7->text(), QStringLiteral("微信：") + ContactInfo::wechatNumber());

@@ -20,13 +20,24 @@ class TestHelp : public QObject
 
     std::unique_ptr<TestEnv> env;
 
-    enum Which { About, Help, Contact };
+    enum Which
+    {
+        About,
+        Help,
+        Contact
+    };
     void show(int which)
     {
         switch (which) {
-        case About: env->shell->showAbout(); break;
-        case Help: env->shell->showHelp(); break;
-        case Contact: env->shell->showContact(); break;
+        case About:
+            env->shell->showAbout();
+            break;
+        case Help:
+            env->shell->showHelp();
+            break;
+        case Contact:
+            env->shell->showContact();
+            break;
         }
     }
     HelpWindow* showHelp()
@@ -37,8 +48,9 @@ class TestHelp : public QObject
     static int openNamed(const QString& name)
     {
         const QWidgetList all = QApplication::topLevelWidgets();
-        return int(std::count_if(all.cbegin(), all.cend(),
-                                 [&](const QWidget* w) { return w->objectName() == name && w->isVisible(); }));
+        return int(std::count_if(all.cbegin(), all.cend(), [&](const QWidget* w) {
+            return w->objectName() == name && w->isVisible();
+        }));
     }
 
 private Q_SLOTS:
@@ -61,9 +73,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("about") << int(About) << "about" << "cmdOK" << "关于 Tolvane抽签程序" << QSize(382, 237);
-        QTest::newRow("help") << int(Help) << "使用教程" << "okclick" << "使用说明" << QSize(907, 506);
-        QTest::newRow("contact") << int(Contact) << "lxzz" << "goback" << "联系作者" << QSize(720, 404);
+        QTest::newRow("about") << int(About) << "about"
+                               << "cmdOK"
+                               << "关于 Tolvane抽签程序" << QSize(382, 237);
+        QTest::newRow("help") << int(Help) << "使用教程"
+                              << "okclick"
+                              << "使用说明" << QSize(907, 506);
+        QTest::newRow("contact") << int(Contact) << "lxzz"
+                                 << "goback"
+                                 << "联系作者" << QSize(720, 404);
     }
 
     void openOnceWithoutModality_data() { windows_data(); }
@@ -158,7 +176,8 @@ private Q_SLOTS:
             QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(text) << r << points;
         };
         row("Label1", "Tolvane随机抽签程序使用说明", {72, 16, 761, 65}, 26.25);
-        row("Label2", "    本程序是一款通用抽签程序，只要按照基础数据模板填写相应的信息，就能导入程序进行抽签。",
+        row("Label2",
+            "    本程序是一款通用抽签程序，只要按照基础数据模板填写相应的信息，就能导入程序进行抽签。",
             {24, 72, 969, 25});
         row("Label7", "【导入数据】", {16, 104, 137, 33});
         row("Label3", "菜单按钮，可以在运行后，重新选择要导入的数据文件进行抽签。", {136, 104, 785, 33});
@@ -167,13 +186,16 @@ private Q_SLOTS:
             {136, 136, 905, 33});
         row("Label9", "【重复模式】", {16, 168, 137, 33});
         row("Label5",
-            "指是否进行重复抽选。“不重复”是指抽中的数据不再放入下一轮的抽选中，“重复”是指可循环抽签，即使抽中了，"
+            "指是否进行重复抽选。“不重复”是指抽中的数据不再放入下一轮的抽选中，“重复”是指可循环抽签，即使抽中"
+            "了，"
             "也放入下一轮的抽选名单中，有多次被抽中的可能",
             {136, 168, 769, 57});
         row("Label10", "【抽签模式】", {16, 216, 137, 33});
         row("Label6",
-            "自动：指的是手动点击“开始”按钮后，在设置的时间内随机自动停止（时间以秒为单位），如：在设置时间文本框内输"
-            "入5，那自动停止的随机时间为1-5秒；手动：指的是手动点击“开始”按钮后，需进行手动点击停止，否则会一直处于"
+            "自动：指的是手动点击“开始”按钮后，在设置的时间内随机自动停止（时间以秒为单位），如：在设置时间文"
+            "本框内输"
+            "入5，那自动停止的随机时间为1-"
+            "5秒；手动：指的是手动点击“开始”按钮后，需进行手动点击停止，否则会一直处于"
             "抽选状态",
             {136, 216, 753, 113});
         row("Label11", "【开始】", {32, 288, 89, 33});
@@ -186,7 +208,8 @@ private Q_SLOTS:
         row("Label13", "【关闭】", {32, 368, 105, 33});
         row("Label17", "此按钮是在抽签完后，退出程序的按钮。", {136, 365, 785, 33});
         row("Label12", "【重置】", {32, 400, 97, 33});
-        row("Label18", "此按钮用于重新加载已经选择过的基础数据名单，重新抽签，免去重新去选择基础数据文件这个步骤。",
+        row("Label18",
+            "此按钮用于重新加载已经选择过的基础数据名单，重新抽签，免去重新去选择基础数据文件这个步骤。",
             {136, 397, 745, 49});
     }
     void helpTexts()

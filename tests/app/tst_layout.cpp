@@ -20,7 +20,8 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(t.back().name), QStringLiteral("Image1"));
         for (int i = 0; i < scaledCount; ++i) {
             const QString name = QString::fromUtf8(t[static_cast<std::size_t>(i)].name);
-            QVERIFY2(!name.contains(QStringLiteral("Timer")) && name != QStringLiteral("Image1"), qPrintable(name));
+            QVERIFY2(!name.contains(QStringLiteral("Timer")) && name != QStringLiteral("Image1"),
+                     qPrintable(name));
         }
     }
 
@@ -30,9 +31,12 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("twips");
         QTest::addColumn<double>("points");
         QTest::newRow("designed size") << designed << title << 38.0;
-        QTest::newRow("double width") << QSizeF(2 * designWidth, designHeight) << QRectF(720, 240, 24510, 855) << 38.0;
-        QTest::newRow("double height") << QSizeF(designWidth, 2 * designHeight) << QRectF(360, 480, 12255, 1710) << 76.0;
-        QTest::newRow("half both") << QSizeF(designWidth / 2, designHeight / 2) << QRectF(180, 120, 6127.5, 427.5) << 19.0;
+        QTest::newRow("double width")
+            << QSizeF(2 * designWidth, designHeight) << QRectF(720, 240, 24510, 855) << 38.0;
+        QTest::newRow("double height")
+            << QSizeF(designWidth, 2 * designHeight) << QRectF(360, 480, 12255, 1710) << 76.0;
+        QTest::newRow("half both") << QSizeF(designWidth / 2, designHeight / 2)
+                                   << QRectF(180, 120, 6127.5, 427.5) << 19.0;
         QTest::newRow("zero area") << QSizeF(0, 0) << QRectF(0, 0, 0, 0) << 0.0;
     }
     void scale()

@@ -77,8 +77,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("points");
         const auto row = [](const char* name, const char* kind, const char* text, QRectF r, bool visible,
                             const char* face, double points) {
-            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromLatin1(kind) << QString::fromUtf8(text) << r
-                                << visible << QString::fromUtf8(face) << points;
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromLatin1(kind)
+                                << QString::fromUtf8(text) << r << visible << QString::fromUtf8(face)
+                                << points;
         };
         row("说明", "QPushButton", "说明", {11745, 1430, 975, 495}, false, "楷体", 18);
         row("miao", "QLineEdit", "3", {10560, 1440, 615, 495}, false, "宋体", 18);
@@ -145,11 +146,12 @@ private Q_SLOTS:
         Main m;
         MainWindow* w = m.show();
         const QList<QPair<QWidget*, const char*>> members = {
-            {w->说明, "说明"}, {w->miao, "miao"}, {w->重置, "重置"}, {w->zf, "zf"}, {w->cqms, "cqms"},
-            {w->关闭, "关闭"}, {w->清空, "清空"}, {w->开始, "开始"}, {w->zb, "zb"}, {w->xsjg, "xsjg"},
-            {w->kqtq, "kqtq"}, {w->ksts, "ksts"}, {w->xm, "xm"}, {w->bj, "bj"}, {w->秒, "秒"},
-            {w->Label5, "Label5"}, {w->Label4, "Label4"}, {w->Label3, "Label3"}, {w->Label2, "Label2"},
-            {w->titlename, "titlename"}, {w->Image1, "Image1"}};
+            {w->说明, "说明"},     {w->miao, "miao"},     {w->重置, "重置"},     {w->zf, "zf"},
+            {w->cqms, "cqms"},     {w->关闭, "关闭"},     {w->清空, "清空"},     {w->开始, "开始"},
+            {w->zb, "zb"},         {w->xsjg, "xsjg"},     {w->kqtq, "kqtq"},     {w->ksts, "ksts"},
+            {w->xm, "xm"},         {w->bj, "bj"},         {w->秒, "秒"},         {w->Label5, "Label5"},
+            {w->Label4, "Label4"}, {w->Label3, "Label3"}, {w->Label2, "Label2"}, {w->titlename, "titlename"},
+            {w->Image1, "Image1"}};
         for (const auto& [member, name] : members)
             QCOMPARE(member, m.control(name));
         QCOMPARE(w->objectName(), QStringLiteral("main"));
@@ -183,10 +185,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("使用说明") << "使用说明" << "使用教程";
-        QTest::newRow("联系作者") << "联系作者" << "lxzz";
-        QTest::newRow("程序设置") << "程序设置" << "设置";
-        QTest::newRow("关于") << "关于" << "about";
+        QTest::newRow("使用说明") << "使用说明"
+                                  << "使用教程";
+        QTest::newRow("联系作者") << "联系作者"
+                                  << "lxzz";
+        QTest::newRow("程序设置") << "程序设置"
+                                  << "设置";
+        QTest::newRow("关于") << "关于"
+                              << "about";
     }
     void menuOpensWindows()
     {
@@ -255,7 +261,8 @@ private Q_SLOTS:
         QCOMPARE(w->xm->font().family(), QStringLiteral("楷体"));
         QCOMPARE(w->xm->font().pointSizeF(), 60.0);
         QCOMPARE(Appearance::colourValue(w->xm), sys(0x80000012u));
-        QCOMPARE(w->xm->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::ButtonText));
+        QCOMPARE(w->xm->palette().color(QPalette::WindowText),
+                 QApplication::palette().color(QPalette::ButtonText));
         QCOMPARE(w->xsjg->font().pointSizeF(), 21.75);
         QCOMPARE(Appearance::colourValue(w->xsjg), sys(0x80000008u));
         QCOMPARE(Appearance::colourValue(w->ksts), sys(0x80000012u));
@@ -294,18 +301,35 @@ private Q_SLOTS:
         QTest::addColumn<double>("listSize");
         const int buttonText = sys(0x80000012u);
         QTest::newRow("stored bold italic red, other display face")
-            << "宋体,粗斜体,24,255" << "黑体,常规,48,16711680" << "" << "宋体" << 24.0 << true << true << 255 << "黑体"
-            << 16711680 << 21.75;
-        QTest::newRow("fifth field ignored") << "宋体,粗体,30,0,extra" << "" << "" << "宋体" << 30.0 << true << false << 0
-                                             << "楷体" << buttonText << 21.75;
-        QTest::newRow("title size not a number") << "宋体,粗体,abc,255" << "" << "楷体,常规,12,0" << "楷体" << 38.0
-                                                 << false << false << 0 << "楷体" << buttonText << 12.0;
-        QTest::newRow("title with two fields") << "宋体,粗体" << "" << "" << "楷体" << 38.0 << false << false << 0 << "楷体"
-                                               << buttonText << 21.75;
-        QTest::newRow("display colour not an integer") << "" << "宋体,常规,50,red" << "" << "楷体" << 38.0 << false << false
-                                                       << 0 << "楷体" << buttonText << 21.75;
-        QTest::newRow("list size zero") << "" << "" << "宋体,常规,0,0" << "楷体" << 38.0 << false << false << 0 << "楷体"
-                                        << buttonText << 21.75;
+            << "宋体,粗斜体,24,255"
+            << "黑体,常规,48,16711680"
+            << ""
+            << "宋体" << 24.0 << true << true << 255 << "黑体" << 16711680 << 21.75;
+        QTest::newRow("fifth field ignored")
+            << "宋体,粗体,30,0,extra"
+            << ""
+            << ""
+            << "宋体" << 30.0 << true << false << 0 << "楷体" << buttonText << 21.75;
+        QTest::newRow("title size not a number")
+            << "宋体,粗体,abc,255"
+            << ""
+            << "楷体,常规,12,0"
+            << "楷体" << 38.0 << false << false << 0 << "楷体" << buttonText << 12.0;
+        QTest::newRow("title with two fields")
+            << "宋体,粗体"
+            << ""
+            << ""
+            << "楷体" << 38.0 << false << false << 0 << "楷体" << buttonText << 21.75;
+        QTest::newRow("display colour not an integer")
+            << ""
+            << "宋体,常规,50,red"
+            << ""
+            << "楷体" << 38.0 << false << false << 0 << "楷体" << buttonText << 21.75;
+        QTest::newRow("list size zero")
+            << ""
+            << ""
+            << "宋体,常规,0,0"
+            << "楷体" << 38.0 << false << false << 0 << "楷体" << buttonText << 21.75;
     }
     void loadStoredFonts()
     {
@@ -347,8 +371,9 @@ private Q_SLOTS:
         QStringList names;
         for (QWidget* c : w->scaledControls())
             names << c->objectName();
-        QCOMPARE(names, (QStringList{"说明", "miao", "重置", "zf", "cqms", "关闭", "清空", "开始", "zb", "xsjg", "kqtq",
-                                     "ksts", "xm", "bj", "秒", "Label5", "Label4", "Label3", "Label2", "titlename"}));
+        QCOMPARE(names, (QStringList{"说明", "miao",   "重置",   "zf",     "cqms",   "关闭",     "清空",
+                                     "开始", "zb",     "xsjg",   "kqtq",   "ksts",   "xm",       "bj",
+                                     "秒",   "Label5", "Label4", "Label3", "Label2", "titlename"}));
         const MainLayout::Ratios title = w->LayoutRatios[19];
         QCOMPARE(title.left, 360.0 / 13155.0);
         QCOMPARE(title.top, 240.0 / 7920.0);
@@ -385,12 +410,16 @@ private Q_SLOTS:
             const double fx = client.width() / 877.0;
             const double fy = client.height() / 528.0;
             const QRect g = c->geometry();
-            QVERIFY2(std::abs(g.x() - designed.x() * fx) <= fx && std::abs(g.width() - designed.width() * fx) <= fx + 1,
+            QVERIFY2(std::abs(g.x() - designed.x() * fx) <= fx &&
+                         std::abs(g.width() - designed.width() * fx) <= fx + 1,
                      d.name);
-            QVERIFY2(std::abs(g.y() - designed.y() * fy) <= fy && std::abs(g.height() - designed.height() * fy) <= fy + 1,
+            QVERIFY2(std::abs(g.y() - designed.y() * fy) <= fy &&
+                         std::abs(g.height() - designed.height() * fy) <= fy + 1,
                      d.name);
-            QCOMPARE(g, MainLayout::toPixels(MainLayout::scale(w->LayoutRatios[static_cast<std::size_t>(i)], twips).twips));
-            QCOMPARE(c->font().pointSizeF(), w->LayoutRatios[static_cast<std::size_t>(i)].font * twips.height());
+            QCOMPARE(g, MainLayout::toPixels(
+                            MainLayout::scale(w->LayoutRatios[static_cast<std::size_t>(i)], twips).twips));
+            QCOMPARE(c->font().pointSizeF(),
+                     w->LayoutRatios[static_cast<std::size_t>(i)].font * twips.height());
         }
         QCOMPARE(w->titlename->font().pointSizeF(), 38.0 * client.height() / 528.0);
         QCOMPARE(w->titlename->font().family(), QStringLiteral("楷体")); // only the size follows
@@ -503,7 +532,8 @@ private Q_SLOTS:
     {
         Main m;
         DrawState& s = m.env.shell->state();
-        s.rebuildPools({{QStringLiteral("组1"), QStringLiteral("张华")}, {QStringLiteral("组1"), QStringLiteral("李四")}});
+        s.rebuildPools({{QStringLiteral("组1"), QStringLiteral("张华")},
+                        {QStringLiteral("组1"), QStringLiteral("李四")}});
         s.WorkbookPath = QStringLiteral("/data/names.xlsx");
         MainWindow* w = m.show();
         w->zb->addItems({QStringLiteral("全部"), QStringLiteral("组1")});
@@ -530,8 +560,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("softpic");
         QTest::addColumn<QString>("file");
-        QTest::newRow("no picture") << "" << "mainwindow.png";
-        QTest::newRow("built-in picture") << "missing.jpg" << "mainwindow-picture.png";
+        QTest::newRow("no picture") << ""
+                                    << "mainwindow.png";
+        QTest::newRow("built-in picture") << "missing.jpg"
+                                          << "mainwindow-picture.png";
     }
     void grabAtDesignedSize()
     {
@@ -546,7 +578,8 @@ private Q_SLOTS:
         const QByteArray dir = qgetenv("CQCX_GRAB_DIR");
         if (!dir.isEmpty()) {
             QVERIFY(shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + file));
-            QVERIFY(w->windowIcon().pixmap(64, 64).save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainicon.png")));
+            QVERIFY(w->windowIcon().pixmap(64, 64).save(QString::fromLocal8Bit(dir) +
+                                                        QStringLiteral("/mainicon.png")));
         }
     }
 };

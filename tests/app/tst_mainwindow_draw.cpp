@@ -69,7 +69,8 @@ struct Draw
     void drawAt(int p)
     {
         const int k = w->zb->currentIndex();
-        env.random.push(at(p, k >= 1 ? state().GroupRemaining[static_cast<std::size_t>(k - 1)] : state().PoolRemaining));
+        env.random.push(
+            at(p, k >= 1 ? state().GroupRemaining[static_cast<std::size_t>(k - 1)] : state().PoolRemaining));
         if (k < 1)
             env.random.push(at(1, std::max(state().PresetCount, 1)));
         click();
@@ -125,10 +126,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("poolLeft");
         QTest::addColumn<int>("groupLeft"); // of group 2
-        QTest::newRow("whole pool, 不重复") << "全部" << "不重复" << QList<int>{1, 3, 4} << "组2:赵六" << 4 << 2;
-        QTest::newRow("whole pool, 重  复") << "全部" << "重  复" << QList<int>{5, 2} << "组2:小李" << 5 << 2;
-        QTest::newRow("group, 不重复") << "组2" << "不重复" << QList<int>{2, 1} << "组2:小李" << 5 << 1;
-        QTest::newRow("group, 重  复") << "组2" << "重  复" << QList<int>{1, 2, 2} << "组2:赵六" << 5 << 2;
+        QTest::newRow("whole pool, 不重复") << "全部"
+                                            << "不重复" << QList<int>{1, 3, 4} << "组2:赵六" << 4 << 2;
+        QTest::newRow("whole pool, 重  复") << "全部"
+                                            << "重  复" << QList<int>{5, 2} << "组2:小李" << 5 << 2;
+        QTest::newRow("group, 不重复") << "组2"
+                                       << "不重复" << QList<int>{2, 1} << "组2:小李" << 5 << 1;
+        QTest::newRow("group, 重  复") << "组2"
+                                       << "重  复" << QList<int>{1, 2, 2} << "组2:赵六" << 5 << 2;
     }
     void manualDraw()
     {
@@ -225,7 +230,8 @@ private Q_SLOTS:
         QVERIFY(d.w->开始->isEnabled());
         d.click();
         QCOMPARE(d.env.desktop.messages.size(), 1);
-        QVERIFY(d.env.desktop.messages[0].text.startsWith(QStringLiteral("您所选择的组别【组1】只剩最后一个了")));
+        QVERIFY(
+            d.env.desktop.messages[0].text.startsWith(QStringLiteral("您所选择的组别【组1】只剩最后一个了")));
         QCOMPARE(d.state().GroupRemaining[0], 0);
         QVERIFY(!d.w->开始->isEnabled());
         QCOMPARE(d.results(), QStringLiteral("组1:钱七\n组1:张华\n组1:王五"));
@@ -259,7 +265,8 @@ private Q_SLOTS:
         d.click(); // the last one by the single-name start
         QVERIFY(!d.w->开始->isEnabled());
         d.pick(d.w->zb, QStringLiteral("全部"));
-        QCOMPARE(d.env.desktop.messages.last().text, QStringLiteral("您所选择的组别【全部】已经全部抽过了！"));
+        QCOMPARE(d.env.desktop.messages.last().text,
+                 QStringLiteral("您所选择的组别【全部】已经全部抽过了！"));
         QVERIFY(!d.w->开始->isEnabled());
     }
 
@@ -416,7 +423,8 @@ private Q_SLOTS:
         d.pick(d.w->cqms, QStringLiteral("自动"));
         QTest::mouseClick(d.w->说明, Qt::LeftButton);
         QCOMPARE(d.env.desktop.messages.size(), 1);
-        QVERIFY(d.env.desktop.messages[0].text.startsWith(QStringLiteral("     请在文本框中输入一个正整数值，")));
+        QVERIFY(
+            d.env.desktop.messages[0].text.startsWith(QStringLiteral("     请在文本框中输入一个正整数值，")));
         QVERIFY(d.env.desktop.messages[0].text.endsWith(QStringLiteral("在1-5秒之间随机停止！")));
         QVERIFY(d.env.desktop.messages[0].title.isEmpty());
         d.pick(d.w->cqms, QStringLiteral("手动"));
@@ -498,7 +506,8 @@ private Q_SLOTS:
     {
         Draw d;
         DrawState& s = d.state();
-        s.ExcludeList = {{QStringLiteral("组2"), QStringLiteral("小李")}, {QStringLiteral("组2"), QStringLiteral("赵六")}};
+        s.ExcludeList = {{QStringLiteral("组2"), QStringLiteral("小李")},
+                         {QStringLiteral("组2"), QStringLiteral("赵六")}};
         s.ExcludeCount = 2;
         QTest::keyClick(d.w, Qt::Key_N);
         d.pick(d.w->zb, QStringLiteral("组2"));

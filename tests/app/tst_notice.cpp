@@ -20,7 +20,8 @@ class TestNotice : public QObject
     }
     static int visiblePicture(const NoticeWindow* w)
     {
-        const int shown = int(!w->Image1->isHidden()) + int(!w->Image2->isHidden()) + int(!w->Image3->isHidden());
+        const int shown =
+            int(!w->Image1->isHidden()) + int(!w->Image2->isHidden()) + int(!w->Image3->isHidden());
         if (shown != 1)
             return -shown; // exactly one picture shows at a time
         return !w->Image1->isHidden() ? 1 : !w->Image2->isHidden() ? 2 : 3;

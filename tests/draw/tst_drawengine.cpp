@@ -42,7 +42,8 @@ struct Engine
 {
     Engine()
     {
-        state.rebuildPools(entries({{"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}, {"组2", "赵六"}, {"组1", "钱七"}}));
+        state.rebuildPools(
+            entries({{"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}, {"组2", "赵六"}, {"组1", "钱七"}}));
         state.WorkbookPath = QStringLiteral("/data/names.xlsx");
         state.GroupDrawCount.assign(2, 0);
     }
@@ -232,10 +233,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("poolLeft");
         QTest::addColumn<int>("groupLeft"); // of group 1
-        QTest::newRow("whole, 不重复") << 0 << true << 2 << "小李" << "组2:小李" << 4 << 3;
-        QTest::newRow("whole, 重  复") << 0 << false << 2 << "小李" << "组2:小李" << 5 << 3;
-        QTest::newRow("group 1, 不重复") << 1 << true << 3 << "钱七" << "组1:钱七" << 5 << 2;
-        QTest::newRow("group 1, 重  复") << 1 << false << 3 << "钱七" << "组1:钱七" << 5 << 3;
+        QTest::newRow("whole, 不重复") << 0 << true << 2 << "小李"
+                                       << "组2:小李" << 4 << 3;
+        QTest::newRow("whole, 重  复") << 0 << false << 2 << "小李"
+                                       << "组2:小李" << 5 << 3;
+        QTest::newRow("group 1, 不重复") << 1 << true << 3 << "钱七"
+                                         << "组1:钱七" << 5 << 2;
+        QTest::newRow("group 1, 重  复") << 1 << false << 3 << "钱七"
+                                         << "组1:钱七" << 5 << 3;
     }
     void plainStop()
     {
@@ -297,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(r.line, QStringLiteral("组2:小李"));
         const QString rolled = e.state.NamePool[0].group + ':' + e.state.NamePool[0].name;
         r = e.drawAt(whole(noRepeat, true), 1);
-        QCOMPARE(r.line, rolled); // past the presets: the rolled row
+        QCOMPARE(r.line, rolled);         // past the presets: the rolled row
         QCOMPARE(e.state.PresetCount, 2); // list order never changes the list
         QCOMPARE(e.state.GroupDrawCount[0], 3);
     }
@@ -370,7 +375,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QList<float>>("picks"); // random order: pick among the group's entries
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("list order") << "顺序抽选" << QList<float>{} << QStringList{"组1:王五", "组1:张华", "组1:钱七"};
+        QTest::newRow("list order") << "顺序抽选" << QList<float>{}
+                                    << QStringList{"组1:王五", "组1:张华", "组1:钱七"};
         QTest::newRow("random order") << "随机抽选" << QList<float>{at(2, 2), at(1, 1)}
                                       << QStringList{"组1:张华", "组1:王五", "组1:钱七"};
     }
@@ -397,7 +403,7 @@ private Q_SLOTS:
         got << e.engine.stop(group(1, "组1", true, true)).line;
         QCOMPARE(got, lines);
         QCOMPARE(e.state.GroupDrawCount, (std::vector<std::int32_t>{3, 0}));
-        QCOMPARE(e.state.PoolRemaining, 5);  // the whole pool is another copy
+        QCOMPARE(e.state.PoolRemaining, 5); // the whole pool is another copy
         // The other group's entry is untouched by group 1's draws.
         QVERIFY(std::any_of(e.state.PresetList.begin(), e.state.PresetList.begin() + e.state.PresetCount,
                             [](const Entry& x) { return x.name == QStringLiteral("小李"); }));
@@ -478,12 +484,14 @@ private Q_SLOTS:
         e.exclude({{"组2", "小李"}, {"组1", "王五"}});
         if (item == 1) // 王五 excluded only as a member of 组2, which he is not
             e.state.ExcludeList = entries({{"组2", "王五"}});
-        const DrawSelection sel = item ? group(item, item == 1 ? "组1" : "组2", true, true) : whole(true, true);
+        const DrawSelection sel =
+            item ? group(item, item == 1 ? "组1" : "组2", true, true) : whole(true, true);
         e.startAt(sel, rolled);
         e.random.push(repick);
         const DrawResult r = e.engine.stop(sel);
         QCOMPARE(r.line, line);
-        QCOMPARE(item ? e.state.GroupRemaining[static_cast<std::size_t>(item - 1)] : e.state.PoolRemaining, left);
+        QCOMPARE(item ? e.state.GroupRemaining[static_cast<std::size_t>(item - 1)] : e.state.PoolRemaining,
+                 left);
     }
 
     void exclusionLeavingNobody()
@@ -494,7 +502,8 @@ private Q_SLOTS:
         e.startAt(sel, 1);
         const DrawResult r = e.engine.stop(sel);
         QVERIFY(r.line.isEmpty());
-        QCOMPARE(r.message, QStringLiteral("您所选择的组别【组2】剩下的名单都在排除名单中，本次没有抽出任何人！"));
+        QCOMPARE(r.message,
+                 QStringLiteral("您所选择的组别【组2】剩下的名单都在排除名单中，本次没有抽出任何人！"));
         QCOMPARE(r.display.value_or(QStringLiteral("unset")), QString());
         QCOMPARE(e.state.GroupRemaining[1], 2);
         QCOMPARE(e.state.GroupDrawCount[1], 1);

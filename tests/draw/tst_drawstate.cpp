@@ -98,12 +98,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("row"); // 0: none
-        QTest::newRow("exact") << "组2" << "小李" << 2;
-        QTest::newRow("joined texts match across the split") << "a" << "bc" << 3;
-        QTest::newRow("first of two") << "组1" << "张华" << 1;
-        QTest::newRow("drawn row behind the boundary") << "z" << "last" << 5;
-        QTest::newRow("none") << "组1" << "小李" << 0;
-        QTest::newRow("case counts") << "Z" << "last" << 0;
+        QTest::newRow("exact") << "组2"
+                               << "小李" << 2;
+        QTest::newRow("joined texts match across the split") << "a"
+                                                             << "bc" << 3;
+        QTest::newRow("first of two") << "组1"
+                                      << "张华" << 1;
+        QTest::newRow("drawn row behind the boundary") << "z"
+                                                       << "last" << 5;
+        QTest::newRow("none") << "组1"
+                              << "小李" << 0;
+        QTest::newRow("case counts") << "Z"
+                                     << "last" << 0;
     }
     void findPoolRow()
     {

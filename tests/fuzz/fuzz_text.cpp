@@ -30,11 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!std::isfinite(fontSpec->size) || fontSpec->size <= 0)
             std::abort();
         // What the settings window writes back must read as the same font.
-        const QString again = FontSpec::compose(fontSpec->name, FontSpec::styleWord(fontSpec->bold, fontSpec->italic),
-                                                FontSpec::sizeText(fontSpec->size), fontSpec->colour);
+        const QString again =
+            FontSpec::compose(fontSpec->name, FontSpec::styleWord(fontSpec->bold, fontSpec->italic),
+                              FontSpec::sizeText(fontSpec->size), fontSpec->colour);
         const auto back = FontSpec::parse(again);
-        if (!back || back->bold != fontSpec->bold || back->italic != fontSpec->italic || back->size != fontSpec->size ||
-            back->colour != fontSpec->colour || back->name != fontSpec->name)
+        if (!back || back->bold != fontSpec->bold || back->italic != fontSpec->italic ||
+            back->size != fontSpec->size || back->colour != fontSpec->colour || back->name != fontSpec->name)
             std::abort();
     }
 #endif

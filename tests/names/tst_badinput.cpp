@@ -1,7 +1,7 @@
 // Bad workbooks through the real windows: the menu 导入数据 and 导入 of the window 提示, with the
-// file dialog answered by the desktop double, and 重置 after the file at WorkbookPath was replaced. A file that cannot be
-// read is reported once, by name, and changes nothing; a sound one read by its content whatever
-// its extension says.
+// file dialog answered by the desktop double, and 重置 after the file at WorkbookPath was replaced. A file
+// that cannot be read is reported once, by name, and changes nothing; a sound one read by its content
+// whatever its extension says.
 #include "app/mainwindow.h"
 #include "badworkbooks.h"
 #include "sheets/binding.h"
@@ -99,8 +99,7 @@ bool build(const QString& kind, const QString& path)
         QFile f(path);
         return f.resize(f.size() / 2);
     }
-    if (kind == QLatin1String("binary"))
-    {
+    if (kind == QLatin1String("binary")) {
         static const char elf[] = "\x7F"
                                   "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00";
         return writeBytes(path, QByteArray(elf, sizeof elf - 1) + QByteArray(4000, '\0'));

@@ -157,8 +157,10 @@ void TestAppearance::substitutesResolve_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("resolved");
-    QTest::newRow("楷体") << "楷体" << "AR PL UKai CN";
-    QTest::newRow("宋体") << "宋体" << "AR PL UMing CN";
+    QTest::newRow("楷体") << "楷体"
+                          << "AR PL UKai CN";
+    QTest::newRow("宋体") << "宋体"
+                          << "AR PL UMing CN";
 }
 
 void TestAppearance::substitutesResolve()
@@ -197,7 +199,8 @@ void TestAppearance::kaiAndSongLookDifferent()
             differing += std::abs(a - b) > 96;
         }
     QVERIFY2(inked > 200, "nothing was drawn");
-    QVERIFY2(differing > inked / 4, qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(differing).arg(inked)));
+    QVERIFY2(differing > inked / 4,
+             qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(differing).arg(inked)));
 }
 
 QTEST_MAIN(TestAppearance)

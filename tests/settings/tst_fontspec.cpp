@@ -32,24 +32,38 @@ void TestFontSpec::parse_data()
     QTest::newRow("标题默认") << Defaults::titleFont << "楷体" << false << false << 38.0f << 0;
     QTest::newRow("显示框默认") << Defaults::showkFont << "楷体" << false << false << 60.0f << -2147483630;
     QTest::newRow("列表默认") << Defaults::czlbFont << "楷体" << false << false << 21.75f << -2147483640;
-    QTest::newRow("宋体粗斜体红") << "宋体,粗斜体,24,255" << "宋体" << true << true << 24.0f << 255;
-    QTest::newRow("粗体") << "宋体,粗体,12,0" << "宋体" << true << false << 12.0f << 0;
-    QTest::newRow("斜体") << "宋体,斜体,12,0" << "宋体" << false << true << 12.0f << 0;
-    QTest::newRow("斜粗 reversed") << "宋体,斜粗,12,0" << "宋体" << true << true << 12.0f << 0;
-    QTest::newRow("粗 alone") << "宋体,粗,12,0" << "宋体" << true << false << 12.0f << 0;
-    QTest::newRow("unknown style word") << "宋体,Bold,12,0" << "宋体" << false << false << 12.0f << 0;
-    QTest::newRow("empty style") << "宋体,,12,0" << "宋体" << false << false << 12.0f << 0;
-    QTest::newRow("fifth field ignored") << "宋体,粗体,24,255,junk" << "宋体" << true << false << 24.0f << 255;
-    QTest::newRow("fifth field not a number") << "楷体,常规,38,0,,x,y" << "楷体" << false << false << 38.0f << 0;
-    QTest::newRow("blue") << "黑体,常规,9.75,16711680" << "黑体" << false << false << 9.75f << 16711680;
-    QTest::newRow("white, highest rgb") << "a,常规,1,16777215" << "a" << false << false << 1.0f << 16777215;
-    QTest::newRow("system colour 0") << "a,常规,1,-2147483648" << "a" << false << false << 1.0f
-                                     << int(0x80000000u);
-    QTest::newRow("system colour 255") << "a,常规,1,-2147483393" << "a" << false << false << 1.0f
-                                       << int(0x800000FFu);
-    QTest::newRow("name kept untrimmed") << " 楷体 ,常规,38,0" << " 楷体 " << false << false << 38.0f << 0;
-    QTest::newRow("spaces around numbers") << "楷体,常规, 38 , 0 " << "楷体" << false << false << 38.0f << 0;
-    QTest::newRow("empty name") << ",常规,38,0" << "" << false << false << 38.0f << 0;
+    QTest::newRow("宋体粗斜体红") << "宋体,粗斜体,24,255"
+                                  << "宋体" << true << true << 24.0f << 255;
+    QTest::newRow("粗体") << "宋体,粗体,12,0"
+                          << "宋体" << true << false << 12.0f << 0;
+    QTest::newRow("斜体") << "宋体,斜体,12,0"
+                          << "宋体" << false << true << 12.0f << 0;
+    QTest::newRow("斜粗 reversed") << "宋体,斜粗,12,0"
+                                   << "宋体" << true << true << 12.0f << 0;
+    QTest::newRow("粗 alone") << "宋体,粗,12,0"
+                              << "宋体" << true << false << 12.0f << 0;
+    QTest::newRow("unknown style word") << "宋体,Bold,12,0"
+                                        << "宋体" << false << false << 12.0f << 0;
+    QTest::newRow("empty style") << "宋体,,12,0"
+                                 << "宋体" << false << false << 12.0f << 0;
+    QTest::newRow("fifth field ignored") << "宋体,粗体,24,255,junk"
+                                         << "宋体" << true << false << 24.0f << 255;
+    QTest::newRow("fifth field not a number") << "楷体,常规,38,0,,x,y"
+                                              << "楷体" << false << false << 38.0f << 0;
+    QTest::newRow("blue") << "黑体,常规,9.75,16711680"
+                          << "黑体" << false << false << 9.75f << 16711680;
+    QTest::newRow("white, highest rgb") << "a,常规,1,16777215"
+                                        << "a" << false << false << 1.0f << 16777215;
+    QTest::newRow("system colour 0") << "a,常规,1,-2147483648"
+                                     << "a" << false << false << 1.0f << int(0x80000000u);
+    QTest::newRow("system colour 255") << "a,常规,1,-2147483393"
+                                       << "a" << false << false << 1.0f << int(0x800000FFu);
+    QTest::newRow("name kept untrimmed") << " 楷体 ,常规,38,0"
+                                         << " 楷体 " << false << false << 38.0f << 0;
+    QTest::newRow("spaces around numbers") << "楷体,常规, 38 , 0 "
+                                           << "楷体" << false << false << 38.0f << 0;
+    QTest::newRow("empty name") << ",常规,38,0"
+                                << "" << false << false << 38.0f << 0;
 }
 
 void TestFontSpec::parse()
@@ -109,8 +123,8 @@ void TestFontSpec::styleWordBothWays()
     QFETCH(bool, italic);
     QFETCH(QString, word);
     QCOMPARE(FontSpec::styleWord(bold, italic), word);
-    const std::optional<FontSpec> back = FontSpec::parse(FontSpec::compose(QStringLiteral("宋体"), word,
-                                                                           QStringLiteral("12"), 0));
+    const std::optional<FontSpec> back =
+        FontSpec::parse(FontSpec::compose(QStringLiteral("宋体"), word, QStringLiteral("12"), 0));
     QVERIFY(back);
     QCOMPARE(back->bold, bold);
     QCOMPARE(back->italic, italic);

@@ -112,7 +112,8 @@ void TestSettingsStore::handEditedFile_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("unquoted commas") << QByteArray("[zcxx]\ntitlefont=宋体,粗体,24,255\n") << "宋体,粗体,24,255";
+    QTest::newRow("unquoted commas") << QByteArray("[zcxx]\ntitlefont=宋体,粗体,24,255\n")
+                                     << "宋体,粗体,24,255";
     QTest::newRow("quoted") << QByteArray("[zcxx]\ntitlefont=\"宋体,粗体,24,255\"\n") << "宋体,粗体,24,255";
     QTest::newRow("other section only") << QByteArray("[other]\ntitlefont=x\n") << "";
     QTest::newRow("not text") << QByteArray("[zcxx]\ntitlefont=@Rect(1 2 3 4)\n") << "";

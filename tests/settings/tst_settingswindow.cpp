@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -193,10 +193,15 @@ void TestSettingsWindow::loadShowsLiveMainWindow_data()
     QTest::addColumn<QString>("fontSpec");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("colour");
-    QTest::newRow("title bold italic red") << "titlename" << "宋体,粗斜体,24,255" << "宋体|粗斜体|24" << 255;
-    QTest::newRow("display face of its own") << "xm" << "宋体,斜体,60,16711680" << "宋体|斜体|60" << 16711680;
-    QTest::newRow("list bold, system colour") << "xsjg" << "黑体,粗体,12.75,-2147483640" << "黑体|粗体|12.75"
-                                              << kWindowText;
+    QTest::newRow("title bold italic red") << "titlename"
+                                           << "宋体,粗斜体,24,255"
+                                           << "宋体|粗斜体|24" << 255;
+    QTest::newRow("display face of its own") << "xm"
+                                             << "宋体,斜体,60,16711680"
+                                             << "宋体|斜体|60" << 16711680;
+    QTest::newRow("list bold, system colour") << "xsjg"
+                                              << "黑体,粗体,12.75,-2147483640"
+                                              << "黑体|粗体|12.75" << kWindowText;
 }
 
 void TestSettingsWindow::loadShowsLiveMainWindow()
@@ -229,7 +234,8 @@ void TestSettingsWindow::loadShowsLiveMainWindow()
     } rows[] = {
         {"titlename", w->bt_zt, w->bt_zx, w->bt_zh, w->ztys1, QStringLiteral("楷体|常规|38"), 0},
         {"xm", w->xsk_zt, w->xsk_zx, w->xsk_zh, w->ztys2, QStringLiteral("楷体|常规|60"), kButtonText},
-        {"xsjg", w->czlb_zt, w->czlb_zx, w->czlb_zh, w->ztys3, QStringLiteral("楷体|常规|21.75"), kWindowText},
+        {"xsjg", w->czlb_zt, w->czlb_zx, w->czlb_zh, w->ztys3, QStringLiteral("楷体|常规|21.75"),
+         kWindowText},
     };
     for (const auto& row : rows) {
         const bool changed = control == QLatin1String(row.control);
@@ -342,7 +348,8 @@ void TestSettingsWindow::cancelledPickerChangesNothing()
         for (const QLineEdit* e : w->findChildren<QLineEdit*>())
             s << e->objectName() + u'=' + e->text();
         for (const QLabel* l : {w->ztys1, w->ztys2, w->ztys3})
-            s << QString::number(Appearance::colourValue(l)) + l->palette().color(QPalette::WindowText).name();
+            s << QString::number(Appearance::colourValue(l)) +
+                     l->palette().color(QPalette::WindowText).name();
         return s;
     };
     const QStringList before = snapshot();
@@ -439,7 +446,8 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
     SettingsStore fromFile(m_env->path(QStringLiteral("cqcx.ini")));
     QCOMPARE(fromFile.read(QStringLiteral("showkfont")), QStringLiteral("楷体,常规,60,-2147483630"));
 
-    QCOMPARE(m_env->desktop.messageTexts(), QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
+    QCOMPARE(m_env->desktop.messageTexts(),
+             QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
     QCOMPARE(m_env->desktop.messages.first().title, QString());
     QTRY_VERIFY(!w);
     QVERIFY(!oldMainGuard); // unloaded, and a new main window shown in its place
@@ -501,8 +509,10 @@ void TestSettingsWindow::saveStoresScaledSizes()
     QCOMPARE(w->czlb_zh->text(), QStringLiteral("32.625"));
     click(w->确定);
     QCOMPARE(m_env->settings->read(QStringLiteral("titlefont")), QStringLiteral("楷体,常规,57.375,0"));
-    QCOMPARE(m_env->settings->read(QStringLiteral("showkfont")), QStringLiteral("楷体,常规,90.5,-2147483630"));
-    QCOMPARE(m_env->settings->read(QStringLiteral("czlbfont")), QStringLiteral("楷体,常规,32.625,-2147483640"));
+    QCOMPARE(m_env->settings->read(QStringLiteral("showkfont")),
+             QStringLiteral("楷体,常规,90.5,-2147483630"));
+    QCOMPARE(m_env->settings->read(QStringLiteral("czlbfont")),
+             QStringLiteral("楷体,常规,32.625,-2147483640"));
 
     MainWindow* rebuilt = loadedMain(*m_env);
     QCOMPARE(control(rebuilt, "titlename")->font().pointSizeF(), 57.375);
@@ -520,7 +530,8 @@ void TestSettingsWindow::enlargedMainWindowSizesAreShownAndStored()
     QCOMPARE(w->bt_zh->text(), scaled);
     QCOMPARE(w->czlb_zh->text(), scaledList);
     click(w->确定);
-    QCOMPARE(m_env->settings->read(QStringLiteral("titlefont")), QStringLiteral("楷体,常规,") + scaled + ",0");
+    QCOMPARE(m_env->settings->read(QStringLiteral("titlefont")),
+             QStringLiteral("楷体,常规,") + scaled + ",0");
     QCOMPARE(m_env->settings->read(QStringLiteral("czlbfont")),
              QStringLiteral("楷体,常规,") + scaledList + ",-2147483640");
 }
@@ -619,7 +630,8 @@ void TestSettingsWindow::damagedSettingsFile()
     QCOMPARE(Appearance::colourValue(w->ztys2), kButtonText);
     click(w->确定);
     // The file is written anew, and the save is not taken for a failure.
-    QCOMPARE(m_env->desktop.messageTexts(), QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
+    QCOMPARE(m_env->desktop.messageTexts(),
+             QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
     SettingsStore fromFile(path);
     QCOMPARE(fromFile.read(QStringLiteral("showkfont")), QStringLiteral("楷体,常规,60,-2147483630"));
 }
@@ -631,9 +643,12 @@ void TestSettingsWindow::absurdStoredValues_data()
     const QString huge(1 << 20, QChar(0x4e00));
     QTest::newRow("font text of 1 MB") << "titlefont" << huge;
     QTest::newRow("face of 1 MB") << "titlefont" << huge + QStringLiteral(",常规,38,0");
-    QTest::newRow("size 1e9") << "titlefont" << "楷体,常规,1e9,0";
-    QTest::newRow("colour out of range") << "titlefont" << "楷体,常规,38,99999999999";
-    QTest::newRow("colour above rgb") << "titlefont" << "楷体,常规,38,305419896";
+    QTest::newRow("size 1e9") << "titlefont"
+                              << "楷体,常规,1e9,0";
+    QTest::newRow("colour out of range") << "titlefont"
+                                         << "楷体,常规,38,99999999999";
+    QTest::newRow("colour above rgb") << "titlefont"
+                                      << "楷体,常规,38,305419896";
     QTest::newRow("title of 1 MB") << "softtitle" << huge;
     QTest::newRow("picture path of 1 MB") << "softpic" << huge;
 }
@@ -661,7 +676,8 @@ void TestSettingsWindow::absurdStoredValues()
         QCOMPARE(Appearance::colourValue(w->ztys1), 0);
     }
     click(w->确定);
-    QCOMPARE(m_env->desktop.messageTexts(), QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
+    QCOMPARE(m_env->desktop.messageTexts(),
+             QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
     if (key == QLatin1String("titlefont"))
         QCOMPARE(m_env->settings->read(key), QStringLiteral("楷体,常规,38,0"));
     else

@@ -301,10 +301,13 @@ void TestAutomation::rangeTextsDecoding_data()
 {
     QTest::addColumn<QByteArray>("utf8");
     QTest::newRow("ascii") << QByteArray("Zhang San 007");
-    QTest::newRow("two and three bytes") << QByteArray("\xC3\xA9\xE5\xAD\xA6\xE7\x94\x9F" "00001\xE5\x8F\xB7");
-    QTest::newRow("four bytes") << QByteArray("a\xF0\x9F\x98\x80" "b");
+    QTest::newRow("two and three bytes") << QByteArray("\xC3\xA9\xE5\xAD\xA6\xE7\x94\x9F"
+                                                       "00001\xE5\x8F\xB7");
+    QTest::newRow("four bytes") << QByteArray("a\xF0\x9F\x98\x80"
+                                              "b");
     QTest::newRow("empty") << QByteArray("");
-    QTest::newRow("lone continuation byte") << QByteArray("a\x80" "b");
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80"
+                                                          "b");
     QTest::newRow("cut three-byte sequence") << QByteArray("a\xE5\xAD");
     QTest::newRow("overlong two bytes") << QByteArray("\xC0\x80x");
     QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\x80x");

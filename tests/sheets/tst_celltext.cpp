@@ -56,8 +56,8 @@ private Q_SLOTS:
         QTest::newRow("true") << T::Boolean << 1.0 << QString() << QStringLiteral("TRUE");
         QTest::newRow("false") << T::Boolean << 0.0 << QString() << QStringLiteral("FALSE");
         QTest::newRow("error") << T::Error << 0.0 << QStringLiteral("#DIV/0!") << QStringLiteral("#DIV/0!");
-        QTest::newRow("text untouched") << T::Text << 0.0 << QStringLiteral("\u3000 张 三 ")
-                                        << QStringLiteral("\u3000 张 三 ");
+        QTest::newRow("text untouched")
+            << T::Text << 0.0 << QStringLiteral("\u3000 张 三 ") << QStringLiteral("\u3000 张 三 ");
         QTest::newRow("number-like text") << T::Text << 0.0 << QStringLiteral("-8086931554011838357")
                                           << QStringLiteral("-8086931554011838357");
         QTest::newRow("empty") << T::Empty << 5.0 << QStringLiteral("x") << QString();
@@ -94,8 +94,9 @@ private Q_SLOTS:
         QTest::newRow("locale prefix time") << 164 << QStringLiteral("[$-F400]h:mm:ss\\ AM/PM") << true;
         QTest::newRow("elapsed hours") << 164 << QStringLiteral("[h]:mm:ss") << true;
         QTest::newRow("chinese date") << 176 << QStringLiteral("yyyy\"年\"m\"月\"d\"日\"") << true;
-        QTest::newRow("colours and conditions") << 164
-            << QStringLiteral("[Red][<-25]General;[Blue][>25]General;[Green]General;[Yellow]General") << false;
+        QTest::newRow("colours and conditions")
+            << 164 << QStringLiteral("[Red][<-25]General;[Blue][>25]General;[Green]General;[Yellow]General")
+            << false;
         QTest::newRow("d inside [Red]") << 164 << QStringLiteral("0_);[Red]\\(0\\)") << false;
         QTest::newRow("currency locale") << 164 << QStringLiteral("#,##0.00\\ [$€-407]") << false;
         QTest::newRow("quoted text only") << 164 << QStringLiteral("0 \"days\"") << false;

@@ -50,7 +50,10 @@ class TestReadWorkbook : public QObject
     QTemporaryDir m_dir;
     int m_count = 0;
 
-    std::string path(const char* name) { return m_dir.filePath(QString::number(++m_count) + name).toStdString(); }
+    std::string path(const char* name)
+    {
+        return m_dir.filePath(QString::number(++m_count) + name).toStdString();
+    }
     std::string zipFile(const fixtures::Parts& parts, const char* name = ".xlsx")
     {
         const std::string p = path(name);
@@ -79,18 +82,22 @@ private Q_SLOTS:
         add("xlsx named .xls", zipFile(fixtures::xlsx(""), ".xls"), F::Xlsx);
         add("xlsb", zipFile({{"xl/workbook.bin", "x"}}, ".xlsb"), F::Xlsb);
         add("ods", zipFile(ods(""), ".ods"), F::Ods);
-        add("odt is only a zip", zipFile({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<a/>"}}),
+        add("odt is only a zip",
+            zipFile({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<a/>"}}),
             F::Zip);
         add("other zip", zipFile({{"readme.txt", "hello"}}), F::Zip);
         add("xls", bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")), ".xls"), F::Xls);
         add("biff5 xls", bytesFile(fixtures::compoundFile("Book", biff8Workbook("")), ".xls"), F::Xls);
-        add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"), F::EncryptedOoxml);
+        add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"),
+            F::EncryptedOoxml);
         add("word document", bytesFile(fixtures::compoundFile("WordDocument", "x"), ".xls"), F::Cfb);
-        add("biff2", bytesFile(std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8) + std::string(64, '\0'), ".xls"),
+        add("biff2",
+            bytesFile(std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8) + std::string(64, '\0'), ".xls"),
             F::OldBiff);
         add("utf-8 text", bytesFile("组别,姓名\r\n一组,张三\r\n", ".xlsx"), F::Text);
         add("gb18030 text", bytesFile("\xD7\xE9\xB1\xF0,\xD0\xD5\xC3\xFB\n", ".csv"), F::Text);
-        add("html named .xls", bytesFile("<html><table><tr><td>a</td></tr></table></html>", ".xls"), F::Unknown);
+        add("html named .xls", bytesFile("<html><table><tr><td>a</td></tr></table></html>", ".xls"),
+            F::Unknown);
         add("png", bytesFile(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ".xlsx"), F::Unknown);
         add("missing", path("missing.xlsx"), F::Unknown);
     }
@@ -117,17 +124,20 @@ private Q_SLOTS:
             R"(<numFmt numFmtId="164" formatCode="[Red]0.00"/><numFmt numFmtId="165" formatCode="yyyy&quot;年&quot;m&quot;月&quot;"/></numFmts>)"
             R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs></styleSheet>)");
         auto row = [&](const char* name, const char* data, const char* expected, const QString& pr = {}) {
-            QTest::newRow(name) << QString::fromUtf8(data) << sst << styles << pr << QString::fromUtf8(expected);
+            QTest::newRow(name) << QString::fromUtf8(data) << sst << styles << pr
+                                << QString::fromUtf8(expected);
         };
         row("shared strings, runs joined, phonetic dropped",
-            R"(<row r="2"><c r="A2" t="s"><v>0</v></c><c r="B2" t="s"><v>1</v></c></row>)", "组1\t漢字with\n");
+            R"(<row r="2"><c r="A2" t="s"><v>0</v></c><c r="B2" t="s"><v>1</v></c></row>)",
+            "组1\t漢字with\n");
         row("single space kept, escape decoded",
             R"(<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" t="s"><v>3</v></c></row>)", " \ta\rb\n");
         row("rows and cells without r",
             R"(<row><c><v>1</v></c></row><row><c><v>2</v></c><c><v>3</v></c></row><row><c t="b"><v>1</v></c></row>)",
             "2\t3\nTRUE\t\n");
         row("style-only cells do not count",
-            R"(<row r="2"><c r="A2"><v>7</v></c></row><row r="9"><c r="A9" s="1"/><c r="B9" s="2"/></row>)", "7\t\n");
+            R"(<row r="2"><c r="A2"><v>7</v></c></row><row r="9"><c r="A9" s="1"/><c r="B9" s="2"/></row>)",
+            "7\t\n");
         row("empty formula text counts",
             R"(<row r="2"><c r="A2"><v>1</v></c></row><row r="4"><c r="B4" t="str"><f>""</f><v></v></c></row>)",
             "1\t\n\t\n\t\n");
@@ -135,19 +145,20 @@ private Q_SLOTS:
             R"(<row r="2"><c r="A2" t="inlineStr"><is><t>行内</t></is></c><c r="B2" t="e"><v>#N/A</v></c></row>)"
             R"(<row r="3"><c r="A3" t="b"><v>0</v></c><c r="B3" t="str"><f>A1</f><v>x</v></c></row>)",
             "行内\t#N/A\nFALSE\tx\n");
-        row("date styles", R"(<row r="2"><c r="A2" s="1"><v>41923</v></c><c r="B2" s="2"><v>41923</v></c></row>)"
-                           R"(<row r="3"><c r="A3" s="3"><v>41923.25</v></c><c r="B3" s="9"><v>1.5</v></c></row>)",
+        row("date styles",
+            R"(<row r="2"><c r="A2" s="1"><v>41923</v></c><c r="B2" s="2"><v>41923</v></c></row>)"
+            R"(<row r="3"><c r="A3" s="3"><v>41923.25</v></c><c r="B3" s="9"><v>1.5</v></c></row>)",
             "2014/10/11\t41923\n2014/10/11 6:00:00\t1.5\n");
-        row("1904 dates", R"(<row r="2"><c r="A2" s="1"><v>11</v></c><c r="B2"><v>11</v></c></row>)", "1904/1/12\t11\n",
-            QStringLiteral(R"(<workbookPr date1904="1"/>)"));
+        row("1904 dates", R"(<row r="2"><c r="A2" s="1"><v>11</v></c><c r="B2"><v>11</v></c></row>)",
+            "1904/1/12\t11\n", QStringLiteral(R"(<workbookPr date1904="1"/>)"));
         row("iso date cells", R"(<row r="2"><c r="A2" t="d"><v>2014-10-11T12:00:00</v></c></row>)",
             "2014/10/11 12:00:00\t\n");
         row("absurd references ignored",
             R"(<row r="2"><c r="A2"><v>1</v></c><c r="XFE2"><v>2</v></c></row><row r="1048576"><c r="A1048576"><v>3</v></c></row>)"
             R"(<row r="99999999999"><c r="B99999999999"><v>4</v></c></row>)",
             "1\t\n");
-        row("unknown shared string index skipped", R"(<row r="2"><c r="A2" t="s"><v>99</v></c><c r="B2"><v>5</v></c></row>)",
-            "\t5\n");
+        row("unknown shared string index skipped",
+            R"(<row r="2"><c r="A2" t="s"><v>99</v></c><c r="B2"><v>5</v></c></row>)", "\t5\n");
     }
     void xlsxCells()
     {
@@ -201,8 +212,9 @@ private Q_SLOTS:
             R"(<table:table-row table:number-rows-repeated="1048571"><table:table-cell table:number-columns-repeated="16384"/></table:table-row>)"
             R"(<table:table-row><table:table-cell office:value-type="float" office:value="2"/></table:table-row>)",
             "1\t\n");
-        row("row groups", R"(<table:table-header-rows><table:table-row><table:table-cell/></table:table-row></table:table-header-rows>)"
-                          R"(<table:table-row-group><table:table-row><table:table-cell office:value-type="float" office:value="3"/></table:table-row></table:table-row-group>)",
+        row("row groups",
+            R"(<table:table-header-rows><table:table-row><table:table-cell/></table:table-row></table:table-header-rows>)"
+            R"(<table:table-row-group><table:table-row><table:table-cell office:value-type="float" office:value="3"/></table:table-row></table:table-row-group>)",
             "3\t\n");
     }
     void odsCells()
@@ -225,8 +237,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("utf-8 with BOM, CRLF") << QByteArray("\xEF\xBB\xBF组别,姓名\r\n一组,张三\r\n") << QStringLiteral("一组\t张三\n");
-        QTest::newRow("gb18030") << QByteArray("h\n\xD2\xBB\xD7\xE9,\xD5\xC5\xC8\xFD\n") << QStringLiteral("一组\t张三\n");
+        QTest::newRow("utf-8 with BOM, CRLF")
+            << QByteArray("\xEF\xBB\xBF组别,姓名\r\n一组,张三\r\n") << QStringLiteral("一组\t张三\n");
+        QTest::newRow("gb18030") << QByteArray("h\n\xD2\xBB\xD7\xE9,\xD5\xC5\xC8\xFD\n")
+                                 << QStringLiteral("一组\t张三\n");
         QTest::newRow("quotes and commas") << QByteArray("h\n\"a,b\",\"say \"\"hi\"\"\"\n,0012\n")
                                            << QStringLiteral("a,b\tsay \"hi\"\n\t0012\n");
         QTest::newRow("no final newline") << QByteArray("h\nx,y") << QStringLiteral("x\ty\n");
@@ -258,30 +272,40 @@ private Q_SLOTS:
         in.open(QIODevice::ReadOnly);
         const QByteArray all = in.readAll();
         add("truncated zip", bytesFile(all.left(all.size() / 2).toStdString(), ".xlsx"), E::Corrupt);
-        add("png named .xlsx", bytesFile(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ".xlsx"), E::NotAWorkbook);
-        add("zip of something else", zipFile({{"readme.txt", "hello"}}), E::NotAWorkbook);
-        add("web page named .xls", bytesFile("\xEF\xBB\xBF <html><body><table></table></body></html>", ".xls"),
+        add("png named .xlsx", bytesFile(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ".xlsx"),
             E::NotAWorkbook);
+        add("zip of something else", zipFile({{"readme.txt", "hello"}}), E::NotAWorkbook);
+        add("web page named .xls",
+            bytesFile("\xEF\xBB\xBF <html><body><table></table></body></html>", ".xls"), E::NotAWorkbook);
         add("word document", bytesFile(fixtures::compoundFile("WordDocument", "x"), ".xls"), E::NotAWorkbook);
-        add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"), E::Encrypted);
-        add("xls with FILEPASS",
-            bytesFile(fixtures::compoundFile("Workbook", biff8Workbook(fixtures::record(0x002F, std::string(6, '\1')))), ".xls"),
+        add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"),
             E::Encrypted);
-        add("xls without worksheets", bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")), ".xls"), E::NoWorksheet);
-        add("xls stream of garbage", bytesFile(fixtures::compoundFile("Workbook", "garbage"), ".xls"), E::Corrupt);
+        add("xls with FILEPASS",
+            bytesFile(fixtures::compoundFile("Workbook",
+                                             biff8Workbook(fixtures::record(0x002F, std::string(6, '\1')))),
+                      ".xls"),
+            E::Encrypted);
+        add("xls without worksheets",
+            bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")), ".xls"), E::NoWorksheet);
+        add("xls stream of garbage", bytesFile(fixtures::compoundFile("Workbook", "garbage"), ".xls"),
+            E::Corrupt);
         add("truncated compound file",
-            bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")).substr(0, 1000), ".xls"), E::Corrupt);
+            bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")).substr(0, 1000), ".xls"),
+            E::Corrupt);
         add("xlsb", zipFile({{"xl/workbook.bin", "x"}}, ".xlsb"), E::Unsupported);
-        add("biff2", bytesFile(std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8) + std::string(64, '\0'), ".xls"),
+        add("biff2",
+            bytesFile(std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8) + std::string(64, '\0'), ".xls"),
             E::Unsupported);
         fixtures::Parts bomb = fixtures::xlsx(R"(<row r="2"><c r="A2"><v>1</v></c></row>)");
         bomb.back().second.insert(bomb.back().second.find("<sheetData>"), 4 << 20, ' ');
         add("zip bomb", zipFile(bomb), E::TooLarge, 1 << 20);
         {
             // Parts parsed as one tree have a cap of their own, below the one for sheets.
-            std::string styles = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs>)";
+            std::string styles =
+                R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs>)";
             styles.append(40 << 20, ' ');
-            add("styles bomb", zipFile(fixtures::xlsx("", {}, styles + "</cellXfs></styleSheet>")), E::TooLarge);
+            add("styles bomb", zipFile(fixtures::xlsx("", {}, styles + "</cellXfs></styleSheet>")),
+                E::TooLarge);
         }
         {
             fixtures::Parts p = fixtures::xlsx("");
@@ -291,7 +315,8 @@ private Q_SLOTS:
             p[2].second.insert(p[2].second.find("<workbook"), fixtures::kExternalDoctype);
             add("doctype in the workbook", zipFile(p), E::Corrupt);
         }
-        add("broken sheet xml", zipFile(fixtures::xlsx(R"(<row r="2"><c r="A2"><v>1</v></row>)")), E::Corrupt);
+        add("broken sheet xml", zipFile(fixtures::xlsx(R"(<row r="2"><c r="A2"><v>1</v></row>)")),
+            E::Corrupt);
         {
             fixtures::Parts p = fixtures::xlsx("");
             p[2].second.replace(p[2].second.find("<sheets>"), std::string::npos, "<sheets/></workbook>");
@@ -299,13 +324,16 @@ private Q_SLOTS:
         }
         add("encrypted ods",
             zipFile({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                     {"META-INF/manifest.xml", "<manifest:manifest><manifest:file-entry manifest:full-path=\"content.xml\">"
-                                               "<manifest:encryption-data/></manifest:file-entry></manifest:manifest>"},
+                     {"META-INF/manifest.xml",
+                      "<manifest:manifest><manifest:file-entry manifest:full-path=\"content.xml\">"
+                      "<manifest:encryption-data/></manifest:file-entry></manifest:manifest>"},
                      {"content.xml", std::string("\x13\x37\xC0\xDE", 4)}},
                     ".ods"),
             E::Encrypted);
-        add("ods without content", zipFile({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                                            {"content.xml", "<office:document-content"}}, ".ods"),
+        add("ods without content",
+            zipFile({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                     {"content.xml", "<office:document-content"}},
+                    ".ods"),
             E::Corrupt);
     }
     void errors()
@@ -325,7 +353,8 @@ private Q_SLOTS:
     void describeTexts()
     {
         QCOMPARE(QString::fromStdString(wb::describe(wb::ReadError::NotFound)), QStringLiteral("文件不存在"));
-        QCOMPARE(QString::fromStdString(wb::describe(wb::ReadError::Encrypted)), QStringLiteral("工作簿已加密，无法读取"));
+        QCOMPARE(QString::fromStdString(wb::describe(wb::ReadError::Encrypted)),
+                 QStringLiteral("工作簿已加密，无法读取"));
         wb::ReadResult r;
         r.error = wb::ReadError::Unsupported;
         r.detail = ".xlsb";
@@ -336,15 +365,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected");
-        const std::string sheet = R"(<row r="2"><c r="A2" t="inlineStr"><is><t>g</t></is></c><c r="B2"><v>9</v></c></row>)";
-        QTest::newRow("xlsx named .xls") << QString::fromStdString(zipFile(fixtures::xlsx(sheet), ".xls")) << "g\t9\n";
-        QTest::newRow("xlsx named .csv") << QString::fromStdString(zipFile(fixtures::xlsx(sheet), ".csv")) << "g\t9\n";
-        QTest::newRow("csv named .xlsx") << QString::fromStdString(bytesFile("h\ng,9\n", ".xlsx")) << "g\t9\n";
+        const std::string sheet =
+            R"(<row r="2"><c r="A2" t="inlineStr"><is><t>g</t></is></c><c r="B2"><v>9</v></c></row>)";
+        QTest::newRow("xlsx named .xls")
+            << QString::fromStdString(zipFile(fixtures::xlsx(sheet), ".xls")) << "g\t9\n";
+        QTest::newRow("xlsx named .csv")
+            << QString::fromStdString(zipFile(fixtures::xlsx(sheet), ".csv")) << "g\t9\n";
+        QTest::newRow("csv named .xlsx")
+            << QString::fromStdString(bytesFile("h\ng,9\n", ".xlsx")) << "g\t9\n";
         QTest::newRow("ods named .xlsx")
-            << QString::fromStdString(zipFile(ods(R"(<table:table table:name="t"><table:table-row><table:table-cell/></table:table-row>)"
-                                                  R"(<table:table-row><table:table-cell office:value-type="string"><text:p>g</text:p></table:table-cell>)"
-                                                  R"(<table:table-cell office:value-type="float" office:value="9"/></table:table-row></table:table>)"),
-                                              ".xlsx"))
+            << QString::fromStdString(zipFile(
+                   ods(R"(<table:table table:name="t"><table:table-row><table:table-cell/></table:table-row>)"
+                       R"(<table:table-row><table:table-cell office:value-type="string"><text:p>g</text:p></table:table-cell>)"
+                       R"(<table:table-cell office:value-type="float" office:value="9"/></table:table-row></table:table>)"),
+                   ".xlsx"))
             << "g\t9\n";
     }
     void contentDecidesNotExtension()
@@ -385,8 +419,10 @@ private Q_SLOTS:
         // Rows below the last one kept are not read at all.
         wb::ReadLimits limits;
         limits.maxRow = 3;
-        r = wb::readWorkbook(zipFile(fixtures::xlsx(R"(<row r="3"><c r="A3"><v>1</v></c></row><row r="4"><c r="A4"><v>1</v></c></row>)")),
-                             limits);
+        r = wb::readWorkbook(
+            zipFile(fixtures::xlsx(
+                R"(<row r="3"><c r="A3"><v>1</v></c></row><row r="4"><c r="A4"><v>1</v></c></row>)")),
+            limits);
         QCOMPARE(r.workbook->sheets[0].lastRow(), 3);
     }
 
@@ -398,7 +434,8 @@ private Q_SLOTS:
         const QDir root(QStringLiteral(CQCX_SOURCE_DIR "/tests/fuzz/regressions"));
         for (const QString& format : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             for (const QString& name : QDir(root.filePath(format)).entryList(QDir::Files))
-                QTest::newRow(qPrintable(format + '/' + name)) << format << QDir(root.filePath(format)).filePath(name);
+                QTest::newRow(qPrintable(format + '/' + name))
+                    << format << QDir(root.filePath(format)).filePath(name);
     }
     void fuzzRegressions()
     {

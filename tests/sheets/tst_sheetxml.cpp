@@ -48,8 +48,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("strings");
         QTest::addColumn<QString>("expected");
         for (const sheetxml::CellCase& c : sheetxml::cellCases())
-            QTest::newRow(c.name.c_str()) << QByteArray::fromStdString(c.sheet) << QByteArray::fromStdString(c.strings)
-                                          << QString::fromStdString(c.expected);
+            QTest::newRow(c.name.c_str())
+                << QByteArray::fromStdString(c.sheet) << QByteArray::fromStdString(c.strings)
+                << QString::fromStdString(c.expected);
     }
     void cells()
     {
@@ -66,7 +67,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("sheet");
         QTest::addColumn<QByteArray>("strings");
         for (const sheetxml::RefusedCase& c : sheetxml::refusedCases())
-            QTest::newRow(c.name.c_str()) << QByteArray::fromStdString(c.sheet) << QByteArray::fromStdString(c.strings);
+            QTest::newRow(c.name.c_str())
+                << QByteArray::fromStdString(c.sheet) << QByteArray::fromStdString(c.strings);
     }
     void refused()
     {

@@ -30,7 +30,8 @@ inline bool writeZip(const std::string& path, const Parts& parts)
         return false;
     bool ok = true;
     for (const auto& [name, data] : parts) {
-        ok = ok && zipOpenNewFileInZip(z, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK;
+        ok = ok && zipOpenNewFileInZip(z, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                       6) == ZIP_OK;
         ok = ok && zipWriteInFileInZip(z, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(z) == ZIP_OK;
     }
@@ -51,30 +52,36 @@ inline Parts xlsx(const std::string& sheetData, const std::string& sharedStrings
                   const std::string& styles = {}, const std::string& workbookPr = {})
 {
     Parts p;
-    p.emplace_back("[Content_Types].xml",
-                   R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)");
-    p.emplace_back("_rels/.rels",
-                   R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                   R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
-    p.emplace_back("xl/workbook.xml",
-                   R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-                   R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
-                       workbookPr + R"(<sheets><sheet name="数据" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+    p.emplace_back(
+        "[Content_Types].xml",
+        R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)");
+    p.emplace_back(
+        "_rels/.rels",
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
+    p.emplace_back(
+        "xl/workbook.xml",
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
+            workbookPr + R"(<sheets><sheet name="数据" sheetId="1" r:id="rId1"/></sheets></workbook>)");
     std::string rels =
         R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)";
     if (!sharedStrings.empty()) {
-        rels += R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+        rels +=
+            R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
         p.emplace_back("xl/sharedStrings.xml", sharedStrings);
     }
     if (!styles.empty()) {
-        rels += R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
+        rels +=
+            R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
         p.emplace_back("xl/styles.xml", styles);
     }
     p.emplace_back("xl/_rels/workbook.xml.rels", rels + "</Relationships>");
-    p.emplace_back("xl/worksheets/sheet1.xml",
-                   R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
-                       sheetData + "</sheetData></worksheet>");
+    p.emplace_back(
+        "xl/worksheets/sheet1.xml",
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+            sheetData + "</sheetData></worksheet>");
     return p;
 }
 
@@ -171,7 +178,8 @@ inline bool writeFuzzInput(const std::string& format, std::string input, const s
         return writeZip(path, parts);
     }
     if (format == "ods" && !zip)
-        return writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", input}});
+        return writeZip(
+            path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", input}});
     if (format == "xls" && input.compare(0, 4, "\xD0\xCF\x11\xE0") != 0) {
         const std::string file = compoundFile("Workbook", input);
         return !file.empty() && writeBytes(path, file);
