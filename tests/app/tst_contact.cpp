@@ -69,15 +69,7 @@ class TestContact : public QObject
 private Q_SLOTS:
     void initTestCase() { Appearance::registerFontSubstitutes(); }
     void init() { env = std::make_unique<TestEnv>(); }
-    void cleanup()
-    {
-        if (env)
-            env->desktop.verifyDone();
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left open"));
-    }
+    void cleanup() { finishWindowTest(env); }
 
     void texts()
     {

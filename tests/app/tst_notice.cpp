@@ -35,15 +35,7 @@ class TestNotice : public QObject
 
 private Q_SLOTS:
     void init() { env = std::make_unique<TestEnv>(); }
-    void cleanup()
-    {
-        if (env)
-            env->desktop.verifyDone();
-        env.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left open"));
-    }
+    void cleanup() { finishWindowTest(env); }
 
     void appearsInTheLowerRightCornerOfTheWorkArea()
     {

@@ -91,13 +91,7 @@ void TestSettingsWindow::init()
 
 void TestSettingsWindow::cleanup()
 {
-    if (m_env)
-        m_env->desktop.verifyDone();
-    m_env.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QWidgetList left = QApplication::topLevelWidgets();
-    for (QWidget* w : left)
-        QVERIFY2(!w->isVisible(), qPrintable(QStringLiteral("window left open: ") + w->objectName()));
+    finishWindowTest(m_env);
 }
 
 SettingsWindow* TestSettingsWindow::open()

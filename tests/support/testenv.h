@@ -5,8 +5,11 @@
 #include "scriptedrandom.h"
 #include "settings/settingsstore.h"
 
+#include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <memory>
 
 // A whole program for one window test: settings in a temporary INI file, the desktop double,
@@ -32,4 +35,17 @@ struct TestEnv
 inline QString testDataDir()
 {
     return QStringLiteral(CQCX_TEST_DATA);
+}
+
+// Ends a window test: every queued desktop answer was used, the program is taken down, and no
+// window is left open.
+inline void finishWindowTest(std::unique_ptr<TestEnv>& env)
+{
+    if (env)
+        env->desktop.verifyDone();
+    env.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QWidgetList left = QApplication::topLevelWidgets();
+    for (QWidget* w : left)
+        QVERIFY2(!w->isVisible(), qPrintable(QStringLiteral("window left open: ") + w->objectName()));
 }
