@@ -7,7 +7,7 @@
 #include "app/ticker.h"
 #include "resources/mainart.h"
 #include "settings/appearance.h"
-#include "settings/fontspec.h"
+#include "settings/fonttext.h"
 #include "settings/settingsstore.h"
 
 #include <QAction>

@@ -10,10 +10,10 @@ bash scripts/install-deps.sh fuzz
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCQCX_FUZZ=ON \
   -DCQCX_TESTS=OFF -DCQCX_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_xlsx fuzz_xls fuzz_ods fuzz_csv fuzz_entrylist fuzz_fontspec
+cmake --build "$build" -j2 --target fuzz_xlsx fuzz_xls fuzz_ods fuzz_csv fuzz_entrylist fuzz_fonttext
 shared=../shared/corpus
 status=0
-for format in xlsx xls ods csv entrylist fontspec; do
+for format in xlsx xls ods csv entrylist fonttext; do
   work="$build/findings/$format"
   mkdir -p "$work/corpus"
   seeds=("tests/fuzz/corpus/$format")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/fontspec.h"
+#include "settings/fonttext.h"
 
 #include <QColor>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/shell.h"
 #include "settings/appearance.h"
-#include "settings/fontspec.h"
+#include "settings/fonttext.h"
 #include "settings/settingsstore.h"
 #include "sheets/filedialog.h"
 

@@ -3,7 +3,7 @@
 // Beyond not crashing, each checks what the rest of the program relies on.
 
 #include "names/entrylist.h"
-#include "settings/fontspec.h"
+#include "settings/fonttext.h"
 
 #include <QString>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 #include "settings/appearance.h"
-#include "settings/fontspec.h"
+#include "settings/fonttext.h"
 #include "settings/settingswindow.h"
 #include "testenv.h"
 

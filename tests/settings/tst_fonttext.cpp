@@ -1,4 +1,4 @@
-#include "settings/fontspec.h"
+#include "settings/fonttext.h"
 
 #include <QTest>
 
@@ -175,4 +175,4 @@ void TestFontSpec::defaultsAreUsable()
 }
 
 QTEST_GUILESS_MAIN(TestFontSpec)
-#include "tst_fontspec.moc"
+#include "tst_fonttext.moc"

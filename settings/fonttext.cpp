@@ -1,4 +1,4 @@
-#include "settings/fontspec.h"
+#include "settings/fonttext.h"
 
 #include <QStringList>
 #include <charconv>
