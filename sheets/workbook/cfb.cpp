@@ -1,4 +1,5 @@
 #include "sheets/workbook/cfb.h"
+#include "sheets/workbook/detail.h"
 
 #include <cstring>
 
@@ -8,19 +9,6 @@ namespace {
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kMaxRegular = 0xFFFFFFFA;
-
-std::uint32_t u32(const char* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-std::uint16_t u16(const char* p)
-{
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
 
 std::string lower(std::string_view s)
 {

@@ -5,10 +5,26 @@
 #include "sheets/workbook/workbook.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace wb::detail {
+
+// Little-endian fields of the binary formats (compound files and BIFF records), read from
+// unaligned bytes.
+inline std::uint16_t u16(const char* p)
+{
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline std::uint32_t u32(const char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
 
 ReadResult failure(ReadError error, std::string detail = {});
 

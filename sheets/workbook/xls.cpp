@@ -39,18 +39,6 @@ enum : std::uint16_t
     kBof = 0x0809,
 };
 
-std::uint16_t u16(const char* p)
-{
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-std::uint32_t u32(const char* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 double f64(const char* p)
 {
     double v;
