@@ -57,14 +57,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { Appearance::registerFontSubstitutes(); }
-    void cleanup()
-    {
-        QStringList open;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                open << w->objectName();
-        QVERIFY2(open.isEmpty(), qPrintable(open.join(", ")));
-    }
+    void cleanup() { verifyNoWindowOpen(); }
 
     void controls_data()
     {

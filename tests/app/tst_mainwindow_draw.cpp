@@ -89,14 +89,7 @@ class TestMainWindowDraw : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { Appearance::registerFontSubstitutes(); }
-    void cleanup()
-    {
-        QStringList open;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                open << w->objectName();
-        QVERIFY2(open.isEmpty(), qPrintable(open.join(", ")));
-    }
+    void cleanup() { verifyNoWindowOpen(); }
 
     // Without a pool the click only asks for an import; nothing else changes.
     void gate_data()

@@ -37,6 +37,18 @@ inline QString testDataDir()
     return QStringLiteral(CQCX_TEST_DATA);
 }
 
+// Fails the running test when a window is still shown.
+inline void verifyNoWindowOpen()
+{
+    QStringList open;
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (QWidget* w : all)
+        if (w->isVisible())
+            open << w->objectName();
+    QVERIFY2(open.isEmpty(),
+             qPrintable(QStringLiteral("window left open: ") + open.join(QStringLiteral(", "))));
+}
+
 // Ends a window test: every queued desktop answer was used, the program is taken down, and no
 // window is left open.
 inline void finishWindowTest(std::unique_ptr<TestEnv>& env)
@@ -45,7 +57,5 @@ inline void finishWindowTest(std::unique_ptr<TestEnv>& env)
         env->desktop.verifyDone();
     env.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QWidgetList left = QApplication::topLevelWidgets();
-    for (QWidget* w : left)
-        QVERIFY2(!w->isVisible(), qPrintable(QStringLiteral("window left open: ") + w->objectName()));
+    verifyNoWindowOpen();
 }
