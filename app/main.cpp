@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "gui/application.h"
 
 int main(int argc, char* argv[])
 {

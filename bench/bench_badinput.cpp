@@ -3,8 +3,8 @@
 // and printed beside the goal. The fixtures are written as streams, so the parent stays small.
 //
 //   build/bench/bench_badinput [folder to keep the fixtures in]
-#include "../tests/names/badworkbooks.h"
-#include "sheets/workbook/workbook.h"
+#include "badworkbooks.h"
+#include "workbook/workbook.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,14 +2,14 @@
 // the engine's own reading of the same file. Prints the times and their ratio.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_import [groups...]
-#include "app/desktop.h"
-#include "app/mainwindow.h"
-#include "app/shell.h"
-#include "app/ticker.h"
-#include "draw/random.h"
-#include "settings/settingsstore.h"
-#include "sheets/workbook/workbook.h"
-#include "sheets/workbook/xlsxwrite.h"
+#include "core/draw/random.h"
+#include "core/settings/settingsstore.h"
+#include "gui/desktop.h"
+#include "gui/main/mainwindow.h"
+#include "gui/shell.h"
+#include "gui/ticker.h"
+#include "workbook/workbook.h"
+#include "workbook/xlsxwrite.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,9 +7,9 @@
 //   .ods   <= 3x the .xlsx figure
 //   the dump tool's peak memory on the .xlsx < 40 MB
 
-#include "draw/drawstate.h"
-#include "sheets/embeddedengine.h"
-#include "sheets/workbook/workbook.h"
+#include "core/draw/drawstate.h"
+#include "core/spreadsheet/embeddedengine.h"
+#include "workbook/workbook.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // Figures of a running draw with the production timers, printed (never a pass/fail test):
 // CPU used by a 10-second roll, names shown per second, and the time from the stopping click
 // to the final name and result line.
-#include "app/mainwindow.h"
-#include "app/qtdesktop.h"
-#include "app/shell.h"
-#include "app/ticker.h"
-#include "draw/random.h"
-#include "settings/appearance.h"
-#include "settings/settingsstore.h"
+#include "core/draw/random.h"
+#include "core/settings/settingsstore.h"
+#include "gui/main/mainwindow.h"
+#include "gui/qtdesktop.h"
+#include "gui/settings/appearance.h"
+#include "gui/shell.h"
+#include "gui/ticker.h"
 
 #include <QApplication>
 #include <QComboBox>

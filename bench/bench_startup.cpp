@@ -1,11 +1,11 @@
 // Start-up to the main window shown, printed (never a pass/fail test). Counts from the start of
 // the process (as the system recorded it) and from main(), to the first painted main window.
-#include "app/mainwindow.h"
-#include "app/qtdesktop.h"
-#include "app/shell.h"
-#include "draw/random.h"
-#include "settings/appearance.h"
-#include "settings/settingsstore.h"
+#include "core/draw/random.h"
+#include "core/settings/settingsstore.h"
+#include "gui/main/mainwindow.h"
+#include "gui/qtdesktop.h"
+#include "gui/settings/appearance.h"
+#include "gui/shell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,8 +6,8 @@
 //   csv   the input is the file
 // Wrapping keeps the mutations inside the formats' content instead of breaking checksums.
 
-#include "sheets/workbook/workbook.h"
-#include "tests/sheets/workbookfixtures.h"
+#include "workbook/workbook.h"
+#include "workbookfixtures.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // time by CQCX_FUZZ_TEXT: 1 the entry-list text of the preset and exclusion lists, 2 a font text.
 // Beyond not crashing, each checks what the rest of the program relies on.
 
-#include "names/entrylist.h"
-#include "settings/fonttext.h"
+#include "core/names/entrylist.h"
+#include "core/settings/fonttext.h"
 
 #include <QString>
 #include <cmath>

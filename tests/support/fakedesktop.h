@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desktop.h"
-#include "app/ticker.h"
+#include "gui/desktop.h"
+#include "gui/ticker.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw/random.h"
+#include "core/draw/random.h"
 
 #include <deque>
 #include <stdexcept>

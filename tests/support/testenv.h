@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/shell.h"
+#include "core/settings/settingsstore.h"
 #include "fakedesktop.h"
+#include "gui/shell.h"
 #include "scriptedrandom.h"
-#include "settings/settingsstore.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -2,14 +2,14 @@
 // settings window and the privileged settings. It runs the real windows headless with the
 // desktop double and a temporary settings file, imports a small name list through the menu as a
 // user would, and fires the roll by hand. Run it through scripts/screenshots.sh.
-#include "app/mainwindow.h"
-#include "app/ticker.h"
-#include "names/privilegedwindow.h"
-#include "settings/appearance.h"
-#include "sheets/binding.h"
-#include "sheets/workbook/workbook.h"
-#include "sheets/workbook/xlsxwrite.h"
+#include "gui/main/mainwindow.h"
+#include "gui/names/privilegedwindow.h"
+#include "gui/settings/appearance.h"
+#include "gui/spreadsheet/binding.h"
+#include "gui/ticker.h"
 #include "testenv.h"
+#include "workbook/workbook.h"
+#include "workbook/xlsxwrite.h"
 
 #include <QApplication>
 #include <QComboBox>

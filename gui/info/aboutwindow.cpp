@@ -1,0 +1,102 @@
+#include "gui/info/aboutwindow.h"
+
+#include "gui/apptitle.h"
+#include "gui/desktop.h"
+#include "gui/info/infoart.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVersionNumber>
+
+namespace {
+
+using InfoLayout::Control;
+
+// Client area 5730 × 3555 twips.
+const Control kDesign[] = {
+    {"picIcon", 120, 120, 720, 720},
+    {"lblTitle", 1050, 240, 3885, 480},
+    {"lblVersion", 1050, 780, 3885, 225},
+    {"lblDescription", 1050, 1125, 4365, 1170, "楷体", 12},
+    {"Label1", 240, 2520, 855, 300, nullptr, 0, false, false, "警告："},
+    {"lblDisclaimer", 255, 2775, 3630, 660, nullptr, 0, false, false,
+     "    本程序只能用于个人或单位抽签活动用，不能用于赌博等目的的活动，如有违反，本作者不承担任何责任！"},
+    {"cmdOK", 4125, 2625, 1500, 345, nullptr, 0, false, false, "确定"},
+    {"cmdSysInfo", 4140, 3075, 1485, 345, nullptr, 0, false, false, "系统信息(&S)..."},
+};
+
+} // namespace
+
+AboutWindow::AboutWindow(Desktop& desktop, QWidget* parent)
+    : InfoPage(QStringLiteral("about"), 5730, 3555, parent), m_desktop(desktop)
+{
+    setWindowTitle(QStringLiteral("关于我的应用程序"));
+    setBackground(InfoArt::aboutBackground(), QColor(0xf3, 0xf7, 0xfb));
+
+    using InfoLayout::make;
+    picIcon = make<QLabel>(this, kDesign, "picIcon");
+    lblTitle = make<QLabel>(this, kDesign, "lblTitle");
+    lblVersion = make<QLabel>(this, kDesign, "lblVersion");
+    lblDescription = make<QLabel>(this, kDesign, "lblDescription");
+    Label1 = make<QLabel>(this, kDesign, "Label1");
+    lblDisclaimer = make<QLabel>(this, kDesign, "lblDisclaimer");
+    cmdOK = make<QPushButton>(this, kDesign, "cmdOK");
+    cmdSysInfo = make<QPushButton>(this, kDesign, "cmdSysInfo");
+
+    picIcon->setPixmap(QPixmap::fromImage(InfoArt::programEmblem(picIcon->width())));
+    cmdOK->setDefault(true);
+    cmdOK->setFocus();
+
+    connect(cmdOK, &QPushButton::clicked, this, &AboutWindow::cmdOK_Click);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutWindow::cmdSysInfo_Click);
+
+    load();
+}
+
+QString AboutWindow::versionText(const QString& version)
+{
+    const QVersionNumber v = QVersionNumber::fromString(version);
+    const int revision = v.segmentCount() >= 4 ? v.segmentAt(3) : v.segmentAt(2);
+    return QStringLiteral("版本 %1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(revision);
+}
+
+QStringList AboutWindow::systemInfoPrograms()
+{
+    return {QStringLiteral("gnome-system-monitor"), QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
+            QStringLiteral("xfce4-taskmanager"), QStringLiteral("lxtask")};
+}
+
+void AboutWindow::load()
+{
+    setWindowTitle(QStringLiteral("关于 ") + appTitle());
+    lblVersion->setText(versionText(QStringLiteral(CQCX_VERSION)));
+    lblTitle->setText(appTitle());
+    lblDescription->setText(QStringLiteral(
+        "    "
+        "Tolvane随机抽签程序是一款使用简单、操作方便的随机抽签软件。适用于各种随机抽签活动，如活动抽签！"));
+}
+
+void AboutWindow::cmdOK_Click()
+{
+    // done() rather than close(): it also ends a close that the close box began.
+    done(QDialog::Accepted);
+}
+
+void AboutWindow::reject()
+{
+    cmdOK_Click();
+}
+
+void AboutWindow::cmdSysInfo_Click()
+{
+    // Only the fixed names of the list are looked up and started, never a path from outside.
+    for (const QString& name : systemInfoPrograms()) {
+        const QString path = m_desktop.findProgram(name);
+        if (path.isEmpty())
+            continue;
+        if (m_desktop.startProgram(path))
+            return;
+        break;
+    }
+    m_desktop.message(this, QStringLiteral("此时系统信息不可用"));
+}

@@ -1,0 +1,581 @@
+#include "gui/apptitle.h"
+#include "gui/info/contactinfo.h"
+#include "gui/main/mainart.h"
+#include "gui/main/mainlayout.h"
+#include "gui/main/mainwindow.h"
+#include "gui/settings/appearance.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+struct Main
+{
+    MainWindow* show()
+    {
+        w = env.shell->showMain();
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("main window not exposed");
+        frameExtra = w->size() - w->client()->size();
+        return w;
+    }
+    QWidget* control(const char* name) const
+    {
+        return w->client()->findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+    }
+    // Resizes the window so that its client area gets the given size in pixels.
+    void setClient(QSize px)
+    {
+        w->resize(px + frameExtra);
+        QTRY_COMPARE_WITH_TIMEOUT(w->client()->size(), px, 2000);
+    }
+
+    TestEnv env;
+    MainWindow* w = nullptr;
+    QSize frameExtra; // menu bar
+};
+
+const QSize designedPx(877, 528);
+
+std::int32_t sys(std::uint32_t v)
+{
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Appearance::registerFontSubstitutes(); }
+    void cleanup() { verifyNoWindowOpen(); }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRectF>("twips");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<double>("points");
+        const auto row = [](const char* name, const char* kind, const char* text, QRectF r, bool visible,
+                            const char* face, double points) {
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromLatin1(kind)
+                                << QString::fromUtf8(text) << r << visible << QString::fromUtf8(face)
+                                << points;
+        };
+        row("说明", "QPushButton", "说明", {11745, 1430, 975, 495}, false, "楷体", 18);
+        row("miao", "QLineEdit", "3", {10560, 1440, 615, 495}, false, "宋体", 18);
+        row("重置", "QPushButton", "重 置", {10440, 6750, 2235, 800}, true, "宋体", 24);
+        row("zf", "QComboBox", "不重复", {6480, 1440, 1455, 480}, true, "楷体", 18);
+        row("cqms", "QComboBox", "手动", {9360, 1440, 1095, 480}, true, "楷体", 18);
+        row("关闭", "QPushButton", "关 闭", {7200, 6750, 2235, 800}, true, "宋体", 24);
+        row("清空", "QPushButton", "清 空", {3840, 6750, 2235, 800}, true, "宋体", 24);
+        row("开始", "QPushButton", "开 始", {600, 6750, 2235, 800}, true, "宋体", 24);
+        row("zb", "QComboBox", "全部", {2040, 1440, 3015, 480}, true, "楷体", 18);
+        row("xsjg", "QPlainTextEdit", "", {2760, 4920, 9975, 1455}, true, "楷体", 21.75);
+        row("kqtq", "QLabel", "*", {120, 7680, 255, 255}, false, "宋体", 9);
+        row("ksts", "QLabel", "请点击开始按钮开始抽签……", {600, 2880, 11895, 1095}, true, "宋体", 43);
+        row("xm", "QLabel", "", {480, 2790, 12135, 1485}, true, "楷体", 60);
+        row("bj", "QLabel", "", {360, 2280, 12375, 2175}, true, "宋体", 99.75);
+        row("秒", "QLabel", "秒", {11200, 1460, 615, 495}, false, "楷体", 21.75);
+        row("Label5", "QLabel", "重复：", {5520, 1440, 1215, 375}, true, "楷体", 18);
+        row("Label4", "QLabel", "模式：", {8400, 1440, 1095, 375}, true, "楷体", 18);
+        row("Label3", "QLabel", "抽中名单", {360, 5400, 2415, 615}, true, "宋体", 26.25);
+        row("Label2", "QLabel", "选择组别：", {360, 1440, 3015, 375}, true, "楷体", 18);
+        row("titlename", "QLabel", "通用随机抽签程序", {360, 240, 12255, 855}, true, "楷体", 38);
+        row("Image1", "QLabel", "", {0, 0, 12735, 7920}, true, "", 0);
+    }
+    // Each control as designed, after the load has applied the stored (here: default) fonts.
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QRectF, twips);
+        QFETCH(bool, visible);
+        QFETCH(QString, face);
+        QFETCH(double, points);
+        Main m;
+        // A picture that cannot be loaded keeps Image1 where it was designed.
+        m.env.settings->save(QStringLiteral("softpic"), m.env.path(QStringLiteral("missing.jpg")));
+        m.show();
+        QWidget* c = m.control(name.toUtf8().constData());
+        QVERIFY(c);
+        QCOMPARE(QString::fromLatin1(c->metaObject()->className()), kind);
+        QString shown;
+        if (auto* l = qobject_cast<QLabel*>(c))
+            shown = l->text();
+        else if (auto* b = qobject_cast<QPushButton*>(c))
+            shown = b->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(c))
+            shown = e->text();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
+            shown = p->toPlainText();
+        else if (qobject_cast<QComboBox*>(c))
+            shown = c == m.w->zb ? m.w->zbText() : qobject_cast<QComboBox*>(c)->currentText();
+        QCOMPARE(shown, text);
+        QCOMPARE(m.w->client()->size(), designedPx);
+        QCOMPARE(c->geometry(), MainLayout::toPixels(twips));
+        QCOMPARE(!c->isHidden(), visible);
+        if (!face.isEmpty()) {
+            QCOMPARE(c->font().family(), face);
+            QCOMPARE(c->font().pointSizeF(), points);
+        }
+    }
+
+    void publicMembersAreTheControls()
+    {
+        Main m;
+        MainWindow* w = m.show();
+        const QList<QPair<QWidget*, const char*>> members = {
+            {w->说明, "说明"},     {w->miao, "miao"},     {w->重置, "重置"},     {w->zf, "zf"},
+            {w->cqms, "cqms"},     {w->关闭, "关闭"},     {w->清空, "清空"},     {w->开始, "开始"},
+            {w->zb, "zb"},         {w->xsjg, "xsjg"},     {w->kqtq, "kqtq"},     {w->ksts, "ksts"},
+            {w->xm, "xm"},         {w->bj, "bj"},         {w->秒, "秒"},         {w->Label5, "Label5"},
+            {w->Label4, "Label4"}, {w->Label3, "Label3"}, {w->Label2, "Label2"}, {w->titlename, "titlename"},
+            {w->Image1, "Image1"}};
+        for (const auto& [member, name] : members)
+            QCOMPARE(member, m.control(name));
+        QCOMPARE(w->objectName(), QStringLiteral("main"));
+        QCOMPARE(m.env.desktop.ticker(QStringLiteral("Timer1")), w->Timer1);
+        QCOMPARE(m.env.desktop.ticker(QStringLiteral("Timer2")), w->Timer2);
+        QVERIFY(!w->Timer1->isEnabled() && w->Timer1->interval() == 0);
+        QVERIFY(!w->Timer2->isEnabled() && w->Timer2->interval() == 0);
+    }
+
+    void selectorsAndMenu()
+    {
+        Main m;
+        MainWindow* w = m.show();
+        QCOMPARE(w->zf->count(), 2);
+        QCOMPARE(w->zf->itemText(1), QStringLiteral("重  复"));
+        QCOMPARE(w->cqms->itemText(0), QStringLiteral("自动"));
+        QCOMPARE(w->cqms->itemText(1), QStringLiteral("手动"));
+        QCOMPARE(w->zb->count(), 0);
+        QStringList commands;
+        for (QAction* a : w->menuBar()->actions()) {
+            QVERIFY(!a->menu());
+            commands << a->text();
+        }
+        QCOMPARE(commands, (QStringList{"导入数据", "导出模板", "使用说明", "联系作者", "程序设置", "关于"}));
+        QCOMPARE(w->导入数据, w->menuBar()->actions().at(0));
+        QCOMPARE(w->关于, w->menuBar()->actions().at(5));
+    }
+
+    // The commands that open a window open it without modality, once.
+    void menuOpensWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("使用说明") << "使用说明"
+                                  << "使用教程";
+        QTest::newRow("联系作者") << "联系作者"
+                                  << "lxzz";
+        QTest::newRow("程序设置") << "程序设置"
+                                  << "设置";
+        QTest::newRow("关于") << "关于"
+                              << "about";
+    }
+    void menuOpensWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        Main m;
+        MainWindow* w = m.show();
+        auto* action = w->findChild<QAction*>(command);
+        QVERIFY(action);
+        action->trigger();
+        QWidget* opened = m.env.shell->window(window);
+        QVERIFY(opened && opened->isVisible());
+        QVERIFY(!opened->isModal());
+        action->trigger();
+        QCOMPARE(m.env.shell->window(window), opened);
+        QCOMPARE(m.env.shell->mainWindow(), w);
+    }
+
+    // The first control of the table lies on top where controls overlap.
+    void stackingFollowsTheTable()
+    {
+        Main m;
+        MainWindow* w = m.show();
+        const QObjectList order = w->client()->children(); // back to front
+        const auto& table = MainLayout::designs();
+        for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+            const auto front = order.indexOf(m.control(table[i].name));
+            const auto behind = order.indexOf(m.control(table[i + 1].name));
+            QVERIFY2(front > behind, table[i].name);
+        }
+    }
+
+    void designedColours()
+    {
+        Main m;
+        MainWindow* w = m.show();
+        QCOMPARE(Appearance::colourValue(w->kqtq), 0x00FF80FF);
+        QCOMPARE(w->kqtq->palette().color(QPalette::WindowText), QColor(0xFF, 0x80, 0xFF));
+        const QColor face20 = Appearance::resolveColour(sys(0x80000014u));
+        QVERIFY(w->xm->autoFillBackground() && w->ksts->autoFillBackground());
+        QCOMPARE(w->xm->palette().color(QPalette::Window), face20);
+        QCOMPARE(w->ksts->palette().color(QPalette::Window), face20);
+        QCOMPARE(w->bj->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(w->bj->frameShape(), QFrame::Box);
+        QVERIFY(!w->titlename->autoFillBackground() && !w->Label3->autoFillBackground());
+        QCOMPARE(w->xsjg->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(MainArt::background().size(), QSize(880, 533));
+        QCOMPARE(MainArt::picture().size(), QSize(726, 506));
+    }
+
+    void loadWithAnEmptyStore()
+    {
+        Main m;
+        m.env.shell->state().GroupDrawCount = {4, 2};
+        m.env.shell->state().PresetMode = QStringLiteral("顺序抽选");
+        MainWindow* w = m.show();
+        QCOMPARE(w->windowTitle(), ContactInfo::defaultCaption());
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Tolvane抽签程序 （By ")));
+        QCOMPARE(w->titlename->text(), QStringLiteral("通用随机抽签程序"));
+        const QFont t = w->titlename->font();
+        QCOMPARE(t.family(), QStringLiteral("楷体"));
+        QCOMPARE(t.pointSizeF(), 38.0);
+        QVERIFY(!t.bold() && !t.italic());
+        QCOMPARE(Appearance::colourValue(w->titlename), 0);
+        QCOMPARE(w->xm->font().family(), QStringLiteral("楷体"));
+        QCOMPARE(w->xm->font().pointSizeF(), 60.0);
+        QCOMPARE(Appearance::colourValue(w->xm), sys(0x80000012u));
+        QCOMPARE(w->xm->palette().color(QPalette::WindowText),
+                 QApplication::palette().color(QPalette::ButtonText));
+        QCOMPARE(w->xsjg->font().pointSizeF(), 21.75);
+        QCOMPARE(Appearance::colourValue(w->xsjg), sys(0x80000008u));
+        QCOMPARE(Appearance::colourValue(w->ksts), sys(0x80000012u));
+        QCOMPARE(w->ksts->font().pointSizeF(), 43.0);
+        QCOMPARE(m.env.shell->state().GroupDrawCount, std::vector<std::int32_t>{});
+        QCOMPARE(m.env.shell->state().PresetMode, QString());
+        QCOMPARE(int(m.env.shell->state().AutoStopSeconds), 3);
+    }
+
+    void loadStoredTexts()
+    {
+        Main m;
+        m.env.settings->save(QStringLiteral("softtitle"), QStringLiteral("年会抽奖"));
+        m.env.settings->save(QStringLiteral("softname"), QStringLiteral("我的抽签"));
+        m.env.settings->save(QStringLiteral("czms"), QStringLiteral("顺序抽选"));
+        MainWindow* w = m.show();
+        QCOMPARE(w->titlename->text(), QStringLiteral("年会抽奖"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("我的抽签"));
+        QCOMPARE(m.env.shell->state().PresetMode, QStringLiteral("顺序抽选"));
+    }
+
+    // A stored font that cannot be applied falls back to its own key's default; the others
+    // still come from the store.
+    void loadStoredFonts_data()
+    {
+        QTest::addColumn<QString>("titlefont");
+        QTest::addColumn<QString>("showkfont");
+        QTest::addColumn<QString>("czlbfont");
+        QTest::addColumn<QString>("titleFace");
+        QTest::addColumn<double>("titleSize");
+        QTest::addColumn<bool>("titleBold");
+        QTest::addColumn<bool>("titleItalic");
+        QTest::addColumn<int>("titleColour");
+        QTest::addColumn<QString>("showFace");
+        QTest::addColumn<int>("showColour");
+        QTest::addColumn<double>("listSize");
+        const int buttonText = sys(0x80000012u);
+        QTest::newRow("stored bold italic red, other display face")
+            << "宋体,粗斜体,24,255"
+            << "黑体,常规,48,16711680"
+            << ""
+            << "宋体" << 24.0 << true << true << 255 << "黑体" << 16711680 << 21.75;
+        QTest::newRow("fifth field ignored")
+            << "宋体,粗体,30,0,extra"
+            << ""
+            << ""
+            << "宋体" << 30.0 << true << false << 0 << "楷体" << buttonText << 21.75;
+        QTest::newRow("title size not a number")
+            << "宋体,粗体,abc,255"
+            << ""
+            << "楷体,常规,12,0"
+            << "楷体" << 38.0 << false << false << 0 << "楷体" << buttonText << 12.0;
+        QTest::newRow("title with two fields")
+            << "宋体,粗体"
+            << ""
+            << ""
+            << "楷体" << 38.0 << false << false << 0 << "楷体" << buttonText << 21.75;
+        QTest::newRow("display colour not an integer")
+            << ""
+            << "宋体,常规,50,red"
+            << ""
+            << "楷体" << 38.0 << false << false << 0 << "楷体" << buttonText << 21.75;
+        QTest::newRow("list size zero")
+            << ""
+            << ""
+            << "宋体,常规,0,0"
+            << "楷体" << 38.0 << false << false << 0 << "楷体" << buttonText << 21.75;
+    }
+    void loadStoredFonts()
+    {
+        QFETCH(QString, titlefont);
+        QFETCH(QString, showkfont);
+        QFETCH(QString, czlbfont);
+        QFETCH(QString, titleFace);
+        QFETCH(double, titleSize);
+        QFETCH(bool, titleBold);
+        QFETCH(bool, titleItalic);
+        QFETCH(int, titleColour);
+        QFETCH(QString, showFace);
+        QFETCH(int, showColour);
+        QFETCH(double, listSize);
+        Main m;
+        m.env.settings->save(QStringLiteral("titlefont"), titlefont);
+        m.env.settings->save(QStringLiteral("showkfont"), showkfont);
+        m.env.settings->save(QStringLiteral("czlbfont"), czlbfont);
+        MainWindow* w = m.show();
+        QCOMPARE(w->titlename->font().family(), titleFace);
+        QCOMPARE(w->titlename->font().pointSizeF(), titleSize);
+        QCOMPARE(w->titlename->font().bold(), titleBold);
+        QCOMPARE(w->titlename->font().italic(), titleItalic);
+        QCOMPARE(Appearance::colourValue(w->titlename), titleColour);
+        QCOMPARE(w->xm->font().family(), showFace);
+        QCOMPARE(Appearance::colourValue(w->xm), showColour);
+        QCOMPARE(Appearance::colourValue(w->ksts), showColour);
+        QCOMPARE(w->xsjg->font().pointSizeF(), listSize);
+        QCOMPARE(w->ksts->font().pointSizeF(), 43.0);
+        QCOMPARE(w->LayoutRatios[19].font, titleSize / 7920.0);
+    }
+
+    void layoutRatiosOfTheLoad()
+    {
+        Main m;
+        m.env.settings->save(QStringLiteral("titlefont"), QStringLiteral("楷体,粗体,40,0"));
+        MainWindow* w = m.show();
+        QCOMPARE(int(w->LayoutRatios.size()), 20);
+        QStringList names;
+        for (QWidget* c : w->scaledControls())
+            names << c->objectName();
+        QCOMPARE(names, (QStringList{"说明", "miao",   "重置",   "zf",     "cqms",   "关闭",     "清空",
+                                     "开始", "zb",     "xsjg",   "kqtq",   "ksts",   "xm",       "bj",
+                                     "秒",   "Label5", "Label4", "Label3", "Label2", "titlename"}));
+        const MainLayout::Ratios title = w->LayoutRatios[19];
+        QCOMPARE(title.left, 360.0 / 13155.0);
+        QCOMPARE(title.top, 240.0 / 7920.0);
+        QCOMPARE(title.width, 12255.0 / 13155.0);
+        QCOMPARE(title.height, 855.0 / 7920.0);
+        QCOMPARE(title.font, 40.0 / 7920.0);
+        QCOMPARE(w->LayoutRatios[11].font, 43.0 / 7920.0); // ksts after the load set 43 points
+        for (const MainLayout::Ratios& r : w->LayoutRatios)
+            QVERIFY(r.width > 0 && r.height > 0 && r.font > 0);
+    }
+
+    // Horizontal quantities follow the client width, vertical ones and fonts its height.
+    void resize_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("double width") << QSize(2 * 877, 528);
+        QTest::newRow("double height") << QSize(877, 2 * 528);
+        QTest::newRow("smaller") << QSize(600, 400);
+        QTest::newRow("back to designed") << designedPx;
+    }
+    void resize()
+    {
+        QFETCH(QSize, client);
+        Main m;
+        MainWindow* w = m.show();
+        m.setClient(QSize(700, 700));
+        m.setClient(client);
+        const QSizeF twips = MainLayout::toTwips(client);
+        const auto& table = MainLayout::designs();
+        for (int i = 0; i < MainLayout::scaledCount; ++i) {
+            QWidget* c = w->scaledControls()[static_cast<std::size_t>(i)];
+            const MainLayout::Design& d = table[static_cast<std::size_t>(i)];
+            const QRect designed = MainLayout::toPixels(QRectF(d.left, d.top, d.width, d.height));
+            const double fx = client.width() / 877.0;
+            const double fy = client.height() / 528.0;
+            const QRect g = c->geometry();
+            QVERIFY2(std::abs(g.x() - designed.x() * fx) <= fx &&
+                         std::abs(g.width() - designed.width() * fx) <= fx + 1,
+                     d.name);
+            QVERIFY2(std::abs(g.y() - designed.y() * fy) <= fy &&
+                         std::abs(g.height() - designed.height() * fy) <= fy + 1,
+                     d.name);
+            QCOMPARE(g, MainLayout::toPixels(
+                            MainLayout::scale(w->LayoutRatios[static_cast<std::size_t>(i)], twips).twips));
+            QCOMPARE(c->font().pointSizeF(),
+                     w->LayoutRatios[static_cast<std::size_t>(i)].font * twips.height());
+        }
+        QCOMPARE(w->titlename->font().pointSizeF(), 38.0 * client.height() / 528.0);
+        QCOMPARE(w->titlename->font().family(), QStringLiteral("楷体")); // only the size follows
+    }
+
+    // A zero client area gives zero rectangles; the font sizes are refused and stay.
+    void zeroClientArea()
+    {
+        Main m;
+        MainWindow* w = m.show();
+        w->client()->resize(0, 0);
+        for (QWidget* c : w->scaledControls())
+            QCOMPARE(c->geometry(), QRect(0, 0, 0, 0));
+        QCOMPARE(w->xm->font().pointSizeF(), 60.0);
+        m.setClient(QSize(878, 528));
+        m.setClient(designedPx);
+        QCOMPARE(w->xm->geometry(), MainLayout::toPixels(QRectF(480, 2790, 12135, 1485)));
+        QCOMPARE(w->xm->font().pointSizeF(), 60.0);
+    }
+
+    void backgroundPicture_data()
+    {
+        QTest::addColumn<QString>("softpic"); // "valid": a picture written by the test
+        QTest::addColumn<bool>("builtIn");    // Image1 keeps its built-in picture in its designed place
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("none") << "" << false << true;
+        QTest::newRow("missing file") << "missing.jpg" << true << false;
+        QTest::newRow("not a picture") << "notes.jpg" << true << false;
+        QTest::newRow("valid") << "valid" << false << false;
+    }
+    void backgroundPicture()
+    {
+        QFETCH(QString, softpic);
+        QFETCH(bool, builtIn);
+        QFETCH(bool, empty);
+        Main m;
+        QString path;
+        if (softpic == QStringLiteral("valid")) {
+            path = m.env.path(QStringLiteral("back.jpg"));
+            QImage img(40, 30, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QVERIFY(img.save(path, "JPG"));
+        } else if (!softpic.isEmpty()) {
+            path = m.env.path(softpic);
+            if (softpic == QStringLiteral("notes.jpg")) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("not a picture");
+            }
+        }
+        m.env.settings->save(QStringLiteral("softpic"), path);
+        MainWindow* w = m.show();
+        const QSize builtInSize = w->Image1->pixmap().size();
+        for (const QSize client : {designedPx, QSize(1000, 300)}) {
+            m.setClient(client);
+            QVERIFY(w->Image1->hasScaledContents());
+            QCOMPARE(w->Image1->pixmap().isNull(), empty);
+            if (builtIn) {
+                QCOMPARE(w->Image1->geometry(), MainLayout::toPixels(QRectF(0, 0, 12735, 7920)));
+                QCOMPARE(w->Image1->pixmap().size(), QSize(726, 506));
+            } else {
+                QCOMPARE(w->Image1->geometry(), QRect(QPoint(0, 0), client));
+            }
+            if (!empty && !builtIn)
+                QCOMPARE(w->Image1->pixmap().size(), QSize(40, 30));
+            QCOMPARE(w->titlename->geometry().width(),
+                     qRound(12255.0 / 13155.0 * client.width())); // the controls scale anyway
+        }
+        Q_UNUSED(builtInSize);
+    }
+
+    // The picture path is read at every resize, not only at load.
+    void pictureReadAtEveryResize()
+    {
+        Main m;
+        MainWindow* w = m.show();
+        QVERIFY(w->Image1->pixmap().isNull());
+        const QString path = m.env.path(QStringLiteral("later.png"));
+        QImage img(10, 10, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(path));
+        m.env.settings->save(QStringLiteral("softpic"), path);
+        m.setClient(QSize(900, 500));
+        QCOMPARE(w->Image1->pixmap().size(), QSize(10, 10));
+    }
+
+    void exitCountdown()
+    {
+        Main m;
+        QPointer<MainWindow> w = m.show();
+        QTest::mouseClick(w->关闭, Qt::LeftButton);
+        QVERIFY(w->isHidden());
+        QCOMPARE(int(w->ExitCountdown), 60);
+        QVERIFY(w->Timer2->isRunning());
+        QCOMPARE(w->Timer2->interval(), 1000);
+        for (int i = 0; i < 59; ++i)
+            w->Timer2->fire();
+        QVERIFY(!w.isNull());
+        QCOMPARE(m.env.shell->mainWindow(), w.data());
+        QVERIFY(!m.env.shell->window(QStringLiteral("弹窗")));
+        w->Timer2->fire();
+        QVERIFY(w.isNull());
+        QCOMPARE(m.env.shell->mainWindow(), nullptr);
+        QWidget* notice = m.env.shell->window(QStringLiteral("弹窗"));
+        QVERIFY(notice && notice->isVisible());
+    }
+
+    // Unloading discards the controls and their contents; the draw state stays.
+    void showAgainStartsAfresh()
+    {
+        Main m;
+        DrawState& s = m.env.shell->state();
+        s.rebuildPools({{QStringLiteral("组1"), QStringLiteral("张华")},
+                        {QStringLiteral("组1"), QStringLiteral("李四")}});
+        s.WorkbookPath = QStringLiteral("/data/names.xlsx");
+        MainWindow* w = m.show();
+        w->zb->addItems({QStringLiteral("全部"), QStringLiteral("组1")});
+        w->zf->setCurrentIndex(1);
+        w->cqms->setCurrentIndex(0);
+        w->cqms_Click();
+        w->xsjg->setPlainText(QStringLiteral("组1:张华"));
+        m.env.shell->unloadMain();
+        s.WorkbookPath.clear();
+        w = m.show();
+        QCOMPARE(w->zb->count(), 0);
+        QCOMPARE(w->zbText(), QStringLiteral("全部"));
+        QCOMPARE(w->zf->currentText(), QStringLiteral("不重复"));
+        QCOMPARE(w->cqms->currentText(), QStringLiteral("手动"));
+        QVERIFY(w->miao->isHidden());
+        QCOMPARE(w->miao->text(), QStringLiteral("3"));
+        QVERIFY(w->xsjg->toPlainText().isEmpty());
+        QCOMPARE(s.PoolRemaining, 2);
+    }
+
+    // Set CQCX_GRAB_DIR to keep pictures of the window at its designed size: with the image
+    // area emptied (no stored picture) and with its built-in picture (a stored path that fails).
+    void grabAtDesignedSize_data()
+    {
+        QTest::addColumn<QString>("softpic");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no picture") << ""
+                                    << "mainwindow.png";
+        QTest::newRow("built-in picture") << "missing.jpg"
+                                          << "mainwindow-picture.png";
+    }
+    void grabAtDesignedSize()
+    {
+        QFETCH(QString, softpic);
+        QFETCH(QString, file);
+        Main m;
+        if (!softpic.isEmpty())
+            m.env.settings->save(QStringLiteral("softpic"), m.env.path(softpic));
+        MainWindow* w = m.show();
+        const QPixmap shot = w->grab();
+        QCOMPARE(shot.size(), w->size());
+        const QByteArray dir = qgetenv("CQCX_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            QVERIFY(shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + file));
+            QVERIFY(w->windowIcon().pixmap(64, 64).save(QString::fromLocal8Bit(dir) +
+                                                        QStringLiteral("/mainicon.png")));
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

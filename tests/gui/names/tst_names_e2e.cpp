@@ -1,0 +1,319 @@
+// The name data on real workbook files, through the embedded spreadsheet engine: import from
+// the menu and from the prompt, the reload, the template handed to the desktop, and the preset
+// range. FakeDesktop answers the file dialogs and records what is handed to the desktop.
+#include "core/settings/settingsstore.h"
+#include "gui/main/mainwindow.h"
+#include "gui/names/privilegedwindow.h"
+#include "gui/names/rangeimportwindow.h"
+#include "gui/spreadsheet/binding.h"
+#include "testenv.h"
+#include "workbook/workbook.h"
+#include "workbook/xlsxwrite.h"
+#include "zipentry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <pugixml.hpp>
+
+using Way = Shell::ImportWay;
+
+namespace {
+
+const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
+
+wb::Cell textCell(const QString& s)
+{
+    wb::Cell c;
+    if (!s.isEmpty()) {
+        c.type = wb::Cell::Type::Text;
+        c.text = s.toStdString();
+    }
+    return c;
+}
+
+wb::Cell numberCell(double n, wb::Cell::Type type = wb::Cell::Type::Number)
+{
+    wb::Cell c;
+    c.type = type;
+    c.number = n;
+    return c;
+}
+
+std::string native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// A name list: header, then (group, name) rows, in a first sheet of the given name.
+void writeNameList(const QString& path, const std::vector<std::pair<QString, QString>>& rows,
+                   const char* sheetName = "基础数据")
+{
+    wb::Workbook book;
+    book.sheets.emplace_back();
+    wb::Sheet& s = book.sheets.back();
+    s.name = sheetName;
+    s.setCell(1, 1, textCell(QStringLiteral("组别/类别")));
+    s.setCell(1, 2, textCell(QStringLiteral("姓名/代码")));
+    int r = 2;
+    for (const auto& [g, n] : rows) {
+        s.setCell(r, 1, textCell(g));
+        s.setCell(r, 2, textCell(n));
+        ++r;
+    }
+    QVERIFY(wb::writeXlsx(native(path), book).empty());
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+pugi::xml_document part(const QString& file, const char* member)
+{
+    pugi::xml_document doc;
+    const QByteArray xml = zipEntry(file, member);
+    doc.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
+    return doc;
+}
+
+} // namespace
+
+class TestNamesEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    MainWindow* main = nullptr;
+
+    Shell& shell() { return *env->shell; }
+    DrawState& state() { return env->shell->state(); }
+    void draw()
+    {
+        main->开始->click();
+        if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
+            roll->fire();
+        main->开始->click();
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        // As at start-up: only the embedded engine answers, under "Excel.Application".
+        shell().spreadsheet().DetectSpreadsheetApp();
+        main = shell().showMain();
+        env->desktop.messages.clear();
+    }
+    void cleanup()
+    {
+        env->desktop.verifyDone();
+        settle();
+        QStringList stray;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != main)
+                stray << w->objectName();
+        QCOMPARE(stray, QStringList{});
+        env.reset();
+    }
+
+    // The committed fixture holds numbers, a boolean, a date and a gap in column A: every value
+    // becomes the engine's text of it, and the menu reads down to the longer column.
+    void importFromTheMenu()
+    {
+        env->desktop.answerFile(testDataDir() + QStringLiteral("/sheets_names.xlsx"));
+        main->导入数据->trigger();
+        QCOMPARE(env->desktop.messages.size(), 0);
+        QCOMPARE(state().PoolRemaining, 6);
+        QCOMPARE(state().GroupIndex, (QStringList{"一组", "二组", "", "三组"}));
+        QCOMPARE(state().GroupPool[0], (QStringList{"张华", "1337"}));
+        QCOMPARE(state().GroupPool[1], QStringList{"0.5"});
+        QCOMPARE(state().GroupPool[2], (QStringList{"小李", "2024/1/2"}));
+        QCOMPARE(state().GroupPool[3], QStringList{"TRUE"});
+        QCOMPARE(items(main->zb), (QStringList{"全部", "一组", "二组", "", "三组"}));
+        QVERIFY(main->开始->isEnabled());
+        QCOMPARE(shell().spreadsheet().SpreadsheetApp(), nullptr);
+    }
+
+    void importFromThePromptStopsAtColumnA()
+    {
+        main->开始->click();
+        QWidget* prompt = shell().window(QStringLiteral("提示"));
+        QVERIFY(prompt);
+        env->desktop.answerFile(testDataDir() + QStringLiteral("/sheets_names.xlsx"));
+        prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
+        QCOMPARE(state().PoolRemaining, 5);
+        QCOMPARE(items(main->zb), (QStringList{"全部", "一组", "二组", "", "三组"}));
+        draw();
+        QCOMPARE(main->xsjg->toPlainText().count(u':'), 1);
+    }
+
+    // A saved but unfilled template has only its header: the import says so and asks again.
+    void templateWrittenReadBackAndRefusedAsEmpty()
+    {
+        const QString saved = env->path(QStringLiteral("我的模板.xlsx"));
+        env->desktop.answerFile(saved);
+        main->导出模板->trigger();
+        QCOMPARE(env->desktop.fileCalls.size(), 1);
+        QVERIFY(env->desktop.fileCalls[0].save);
+        // Written and handed over once the command has returned to the event loop.
+        QTRY_VERIFY(QFile::exists(saved));
+        QTRY_COMPARE(env->desktop.openedUrls.size(), 1);
+        QCOMPARE(env->desktop.openedUrls[0], QUrl::fromLocalFile(saved));
+
+        const wb::ReadResult read = wb::readWorkbook(native(saved));
+        QVERIFY(read.workbook);
+        const wb::Sheet& sheet = read.workbook->sheets.at(0);
+        QCOMPARE(QString::fromStdString(sheet.name), QStringLiteral("基础数据"));
+        QCOMPARE(QString::fromStdString(wb::cellText(sheet.cell(1, 1))), QStringLiteral("组别/类别"));
+        QCOMPARE(QString::fromStdString(wb::cellText(sheet.cell(1, 2))), QStringLiteral("姓名/代码"));
+        QCOMPARE(sheet.lastRow(), 1);
+
+        const auto xml = part(saved, "xl/worksheets/sheet1.xml");
+        QCOMPARE(xml.select_node("//sheetFormatPr").node().attribute("defaultRowHeight").as_double(), 30.0);
+        const auto col = xml.select_node("//cols/col").node();
+        QCOMPARE(col.attribute("min").as_int(), 1);
+        QCOMPARE(col.attribute("max").as_int(), 2);
+        QVERIFY(col.attribute("width").as_double() >= 30);
+        const auto styles = part(saved, "xl/styles.xml");
+        const auto xf =
+            styles.select_nodes("//cellXfs/xf")[std::size_t(col.attribute("style").as_int())].node();
+        QCOMPARE(QByteArray(xf.child("alignment").attribute("horizontal").value()), QByteArray("center"));
+        QCOMPARE(QByteArray(xf.child("alignment").attribute("vertical").value()), QByteArray("center"));
+        const auto font =
+            styles.select_nodes("//fonts/font")[std::size_t(xf.attribute("fontId").as_int())].node();
+        QCOMPARE(font.child("sz").attribute("val").as_double(), 18.0);
+
+        env->desktop.answerFile(saved);
+        env->desktop.answerFile(QString());
+        main->导入数据->trigger();
+        QCOMPARE(env->desktop.messageTexts(), (QStringList{kNoData, QStringLiteral("您未选择基础数据表！")}));
+        QCOMPARE(state().WorkbookPath, QString());
+    }
+
+    void templateFromThePromptIsHandedOverBeforeTheEnd()
+    {
+        const QString saved = env->path(QStringLiteral("模板.xlsx"));
+        shell().showPrompt();
+        env->desktop.answerFile(saved);
+        QPushButton* create =
+            shell().window(QStringLiteral("提示"))->findChild<QPushButton*>(QStringLiteral("创建"));
+        QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
+        // Nothing runs after the end, so the file had to be there before it.
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(env->desktop.openedUrls.size(), 1);
+        const wb::ReadResult read = wb::readWorkbook(native(saved));
+        QVERIFY(read.workbook);
+        QCOMPARE(QString::fromStdString(read.workbook->sheets.at(0).name), QStringLiteral("基础数据"));
+        shell().spreadsheet().releaseSpreadsheetApp();
+    }
+
+    void templateSaveCancelledLeavesNothing()
+    {
+        env->desktop.answerFile(QString());
+        main->导出模板->trigger();
+        QTest::qWait(20);
+        QCOMPARE(env->desktop.messageTexts(), QStringList{"您未选择保存位置，工作簿未保存！"});
+        QCOMPARE(env->desktop.openedUrls.size(), 0);
+        QCOMPARE(QDir(env->dir.path()).entryList({QStringLiteral("*.xlsx")}), QStringList{});
+    }
+
+    void reloadAfterDrawsAndAfterTheFileWentAway()
+    {
+        const QString file = env->path(QStringLiteral("班级.xlsx"));
+        writeNameList(file, {{"甲", "1号"}, {"乙", "2号"}, {"甲", "3号"}});
+        env->desktop.answerFile(file);
+        main->导入数据->trigger();
+        draw();
+        draw();
+        QCOMPARE(state().PoolRemaining, 1);
+
+        main->重置->click();
+        QCOMPARE(state().PoolRemaining, 3);
+        QCOMPARE(main->xsjg->toPlainText(), QString());
+
+        draw();
+        const QString drawn = main->xsjg->toPlainText();
+        QVERIFY(QFile::remove(file));
+        main->重置->click();
+        QCOMPARE(env->desktop.messages.size(), 1);
+        QVERIFY(env->desktop.messages[0].text.contains(QStringLiteral("班级.xlsx")));
+        QVERIFY(env->desktop.messages[0].text.contains(QStringLiteral("文件不存在")));
+        QCOMPARE(main->xsjg->toPlainText(), drawn);
+        QCOMPARE(state().PoolRemaining, 2);
+        QCOMPARE(shell().spreadsheet().SpreadsheetApp(), nullptr);
+    }
+
+    void unreadableWorkbookKeepsTheEarlierPool()
+    {
+        const QString good = env->path(QStringLiteral("good.xlsx"));
+        writeNameList(good, {{"A", "a"}});
+        env->desktop.answerFile(good);
+        main->导入数据->trigger();
+        const QString broken = env->path(QStringLiteral("broken.xlsx"));
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 not really a workbook");
+        f.close();
+        env->desktop.answerFile(broken);
+        main->导入数据->trigger();
+        QCOMPARE(env->desktop.messages.size(), 1);
+        QCOMPARE(env->desktop.messages[0].text,
+                 QStringLiteral("无法读取工作簿“%1”。\n原因：无法打开工作簿“broken.xlsx”：文件已损坏或不完整")
+                     .arg(broken));
+        QCOMPARE(state().WorkbookPath, good);
+        QCOMPARE(items(main->zb), (QStringList{"全部", "A"}));
+    }
+
+    void presetRangeFromARealSheet()
+    {
+        const QString file = env->path(QStringLiteral("名单.xlsx"));
+        wb::Workbook book;
+        book.sheets.resize(2);
+        book.sheets[0].name = "说明";
+        book.sheets[1].name = "特邀";
+        wb::Sheet& s = book.sheets[1];
+        s.setCell(3, 2, textCell(QStringLiteral("组别")));
+        s.setCell(4, 2, textCell(QStringLiteral("一组")));
+        s.setCell(4, 3, numberCell(1001));
+        s.setCell(5, 2, textCell(QStringLiteral("二组")));
+        s.setCell(5, 3, textCell(QStringLiteral("小李")));
+        QVERIFY(wb::writeXlsx(native(file), book).empty());
+
+        main->Form_KeyDown(Qt::Key_M);
+        auto* p = qobject_cast<PrivilegedWindow*>(shell().window(QStringLiteral("特权设置")));
+        QVERIFY(p);
+        env->desktop.answerFile(file);
+        p->czmddr->click();
+        // The opened workbook is shown to the user in the desktop's spreadsheet program.
+        QCOMPARE(env->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(file)});
+        auto* r = qobject_cast<RangeImportWindow*>(shell().window(QStringLiteral("导入信息")));
+        QVERIFY(r);
+        QCOMPARE(items(r->bm), (QStringList{"说明", "特邀"}));
+        r->bm->setCurrentText(QStringLiteral("特邀"));
+        r->lh->setText(QStringLiteral("2"));
+        r->hh->setText(QStringLiteral("4"));
+        r->qd->click();
+        settle();
+        QCOMPARE(p->cxmd->toPlainText(), QStringLiteral("一组:1001,二组:小李"));
+        QVERIFY(p->isVisible() && main->isVisible());
+        QCOMPARE(env->desktop.messages.size(), 0);
+        p->确定->click();
+        QCOMPARE(env->settings->read(QStringLiteral("cxmd")), QStringLiteral("一组:1001,二组:小李"));
+        QCOMPARE(state().PresetCount, 2);
+        QCOMPARE(shell().spreadsheet().SpreadsheetApp(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestNamesEndToEnd)
+#include "tst_names_e2e.moc"

@@ -1,0 +1,83 @@
+// Comma-separated text: UTF-8 (with or without BOM), else GB18030 as Chinese editions of
+// spreadsheet programs save it.
+
+#include "workbook/detail.h"
+
+namespace wb::detail {
+
+ReadResult readCsv(const std::string& data, const ReadLimits& limits)
+{
+    std::string converted;
+    std::string_view text(data);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    if (!isUtf8(text)) {
+        converted = fromCodePage(text, 936);
+        text = converted;
+    }
+    Sheet sheet;
+    CellBudget budget{limits.maxCells};
+    int row = 1, col = 1;
+    std::string field;
+    bool quoted = false;
+    auto flush = [&]() {
+        if (!field.empty() && row <= limits.maxRow && col <= limits.maxColumn) {
+            if (!budget.take())
+                return false;
+            Cell cell;
+            cell.type = Cell::Type::Text;
+            cell.text = std::move(field);
+            sheet.setCell(row, col, std::move(cell));
+        }
+        field.clear();
+        return true;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"')
+                    field += '"', ++i;
+                else
+                    quoted = false;
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            quoted = true;
+            break;
+        case ',':
+            if (!flush())
+                return failure(ReadError::TooLarge);
+            ++col;
+            break;
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            [[fallthrough]];
+        case '\n':
+            if (!flush())
+                return failure(ReadError::TooLarge);
+            ++row, col = 1;
+            if (row > limits.maxRow)
+                i = text.size(); // the rest is never read
+            break;
+        default:
+            field += c;
+        }
+    }
+    if (!flush())
+        return failure(ReadError::TooLarge);
+    Workbook book;
+    sheet.name = "Sheet1";
+    sheet.settle();
+    book.sheets.push_back(std::move(sheet));
+    ReadResult result;
+    result.workbook = std::move(book);
+    return result;
+}
+
+} // namespace wb::detail

@@ -1,0 +1,75 @@
+#pragma once
+
+// Helpers shared by the format readers; not part of the engine's interface.
+
+#include "workbook/workbook.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace wb::detail {
+
+// Little-endian fields of the binary formats (compound files and BIFF records), read from
+// unaligned bytes.
+inline std::uint16_t u16(const char* p)
+{
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline std::uint32_t u32(const char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+ReadResult failure(ReadError error, std::string detail = {});
+
+// Days since 1899-12-30 for a proleptic Gregorian date, as the 1900 date system counts them
+// (serials before 1900-03-01 shifted by Excel's phantom 1900-02-29).
+double serialFromCivil(int year, int month, int day);
+
+// Parses a whole number or decimal as written in the files ("1.5", "-3E-300", " 1 " is not).
+bool parseNumber(std::string_view text, double& out);
+
+// Appends the UTF-8 form of a code point (invalid ones become U+FFFD).
+void appendUtf8(std::string& out, std::uint32_t cp);
+
+// Whether text is well-formed UTF-8.
+bool isUtf8(std::string_view text);
+
+// Converts text in a legacy code page (Windows code page number, 10000 for Mac Roman) to UTF-8.
+std::string fromCodePage(std::string_view text, int codePage);
+
+// Counts cells over a whole read so that no input can make the engine store without bound.
+struct CellBudget
+{
+    std::uint64_t left;
+    std::uint64_t textLeft = ReadLimits{}.maxTextBytes;
+    bool take() { return left > 0 ? (--left, true) : false; }
+    // A cell's text counts as well: one shared or repeated text stands for millions of cells in
+    // a file of a few hundred bytes, and each of them holds a copy.
+    bool take(const Cell& cell)
+    {
+        if (cell.text.size() > textLeft)
+            return false;
+        textLeft -= cell.text.size();
+        return take();
+    }
+};
+
+// Readers of the single formats. Each returns a workbook or the error that stopped it.
+ReadResult readXlsx(const std::string& path, const ReadLimits& limits);
+ReadResult readOds(const std::string& path, const ReadLimits& limits);
+ReadResult readXls(const std::string& data, const ReadLimits& limits);
+ReadResult readCsv(const std::string& data, const ReadLimits& limits);
+
+} // namespace wb::detail
+
+namespace wb::detail {
+// ISO 8601 date or date-time to a 1900-system serial.
+bool isoDateToSerial(std::string_view iso, double& out);
+} // namespace wb::detail

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "workbook/cell.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wb {
+
+// One worksheet's cells, rows and columns 1-based. Rows are stored densely up to the last
+// row that holds a cell, each row's cells sparsely by column.
+class Sheet
+{
+public:
+    std::string name;
+
+    // The cell at (row, column); an empty cell when none is stored.
+    const Cell& cell(int row, int column) const;
+    // Stores a cell; an empty one removes what was there.
+    void setCell(int row, int column, Cell cell);
+    // End(xlUp).Row: the row of the nearest non-empty cell at or above (row, column); 1 when none.
+    int endUp(int row, int column) const;
+    // The last row that holds a non-empty cell; 0 for an empty sheet.
+    int lastRow() const;
+
+    // Readers append cells row by row; a faster path than setCell for the common case.
+    void reserveRows(int rows) { reserveCells(rows); }
+    void reserveCells(std::size_t cells) { m_cells.reserve(cells); }
+    // Orders what setCell stored and builds the row index. The readers call it before they hand
+    // a sheet out; otherwise the first reading call does it, so a sheet that is being written
+    // must not be read from two threads at once.
+    void settle() const;
+
+    // Visits the stored cells of one row in column order: f(column, cell).
+    template <class F> void forEachInRow(int row, F&& f) const
+    {
+        if (row < 1 || row > lastRow())
+            return;
+        const std::uint32_t end = m_rowStart[static_cast<std::size_t>(row) + 1];
+        for (std::uint32_t i = m_rowStart[static_cast<std::size_t>(row)]; i < end; ++i)
+            f(m_cells[i].column, m_cells[i].cell);
+    }
+
+private:
+    struct Slot
+    {
+        int row;
+        int column;
+        Cell cell;
+    };
+    // All cells in one array, in (row, column) order once settled: no allocation per row, and
+    // storing in reading order costs one append.
+    mutable std::vector<Slot> m_cells;
+    // m_rowStart[r] is the index of row r's first cell (1-based rows; size lastRow + 2).
+    mutable std::vector<std::uint32_t> m_rowStart;
+    mutable bool m_settled = true;
+    bool m_inOrder = true;
+};
+
+// The worksheets of a workbook in workbook order (chart sheets and the like are left out).
+struct Workbook
+{
+    std::vector<Sheet> sheets;
+};
+
+enum class ReadError
+{
+    None,
+    NotFound,     // no such file
+    NotAFile,     // a folder or a device
+    Unreadable,   // no permission, or an I/O error
+    Empty,        // 0 bytes
+    NotAWorkbook, // not a format we read, or the extension lies and the content is none of them
+    Corrupt,      // a workbook format whose content is broken or truncated
+    Encrypted,    // protected with a password
+    TooLarge,     // parts inflate beyond the cap (a zip bomb), or absurd dimensions
+    Unsupported,  // a real workbook in a format we do not read (.xlsb, BIFF2-4, ...)
+    NoWorksheet,  // a workbook without any worksheet
+};
+
+struct ReadLimits
+{
+    int maxRow = 65536;                                    // rows below are not read
+    std::uint64_t maxInflatedBytes = 256ull * 1024 * 1024; // per part of a zip container
+    int maxColumn = 16384;                                 // columns beyond XFD are not read
+    std::uint64_t maxFileBytes = 512ull * 1024 * 1024;     // whole files (.xls, .csv) read into memory
+    std::uint64_t maxCells = 8ull * 1024 * 1024;           // stored cells over all sheets
+    std::uint64_t maxTextBytes = 128ull * 1024 * 1024;     // text of the stored cells over all sheets
+};
+
+struct ReadResult
+{
+    std::optional<Workbook> workbook;
+    ReadError error = ReadError::None;
+    std::string detail; // what exactly went wrong, for the message (may be empty)
+};
+
+// Reads .xlsx/.xlsm, .xls (BIFF5/8), .ods and .csv by content, whatever the extension says.
+ReadResult readWorkbook(const std::string& path, const ReadLimits& limits = {});
+
+// The reason in the program's own Chinese, to stand after the file's name in a message.
+std::string describe(ReadError error);
+// The same with the detail in brackets where it helps the user ("不支持此工作簿格式（.xlsb）").
+std::string describe(const ReadResult& result);
+
+// What a file holds, judged by its content alone (the extension is never looked at).
+enum class FileFormat
+{
+    Unknown,        // no such file, unreadable, empty, or nothing we recognise
+    Xlsx,           // zip with xl/workbook.xml (also .xlsm, Strict Open XML)
+    Xlsb,           // zip with xl/workbook.bin
+    Ods,            // zip with content.xml and a spreadsheet mimetype
+    Zip,            // another zip
+    Xls,            // OLE2 compound file with a Workbook (BIFF8) or Book (BIFF5) stream
+    EncryptedOoxml, // OLE2 compound file with an EncryptionInfo stream
+    Cfb,            // another OLE2 compound file
+    OldBiff,        // bare BIFF2-4 worksheet
+    Text,           // UTF-8 or GB18030 text, read as comma-separated values
+};
+FileFormat detectFormat(const std::string& path);
+
+// The number of data rows under the header row as the import counts them: lastA (and lastB
+// when both columns count) = End(xlUp) from row lastRow, R = the larger one minus 1; 0 or less
+// when there is no data.
+int dataRows(const Sheet& sheet, bool bothColumns, int lastRow = 65536);
+
+// Whether a number format shows a date or time: built-in ids 14-22, 27-36, 45-47, 50-58, or a
+// format code with y, m, d, h or s outside quoted text, escapes and bracketed sections.
+// formatCode is empty for a built-in format.
+bool isDateFormat(int numFmtId, std::string_view formatCode);
+
+} // namespace wb

@@ -1,0 +1,138 @@
+#include "workbook/zip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <libdeflate.h>
+#include <memory>
+#include <minizip/unzip.h>
+
+namespace wb::detail {
+
+ZipArchive::ZipArchive(const std::string& path) : m_zip(unzOpen64(path.c_str())) {}
+
+ZipArchive::~ZipArchive()
+{
+    if (m_zip)
+        unzClose(m_zip);
+}
+
+bool ZipArchive::has(std::string_view name) const
+{
+    return m_zip && unzLocateFile(m_zip, std::string(name).c_str(), 2) == UNZ_OK;
+}
+
+namespace {
+
+// Deflate can shrink data at most about 1032 times: a declared size beyond that is a lie.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// Parts inflated in one call get their whole declared size at once; larger ones stream.
+constexpr std::uint64_t kWholePartLimit = 64u << 20;
+
+// Inflates the current part in one call with libdeflate, which takes about half the time of
+// zlib's stream, and checks its size and CRC against the header. False when the part does not
+// suit (stored, or sizes out of bounds) or does not match its header: the caller then streams
+// it, which tells a corrupt part from one whose header only lied about its size.
+bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::string& out)
+{
+    // Both sizes are only claims until the data is read: they must fit each other before either
+    // sizes a buffer (deflate adds at most 5 bytes per 64 KB block to data it cannot shrink).
+    if (info.compression_method != Z_DEFLATED || info.uncompressed_size > std::min(cap, kWholePartLimit) ||
+        info.compressed_size == 0 || info.uncompressed_size / kMaxDeflateRatio > info.compressed_size ||
+        info.compressed_size > info.uncompressed_size + info.uncompressed_size / 8 + 1024)
+        return false;
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
+        return false;
+    std::string packed(static_cast<std::size_t>(info.compressed_size), '\0');
+    std::size_t got = 0;
+    while (got < packed.size()) {
+        const int n =
+            unzReadCurrentFile(zip, packed.data() + got,
+                               static_cast<unsigned>(std::min<std::size_t>(packed.size() - got, 1u << 30)));
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    unzCloseCurrentFile(zip);
+    if (got != packed.size())
+        return false;
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!inflater)
+        return false;
+    out.resize(static_cast<std::size_t>(info.uncompressed_size));
+    std::size_t size = 0;
+    if (libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(),
+                                      &size) != LIBDEFLATE_SUCCESS ||
+        size != out.size() || libdeflate_crc32(0, out.data(), size) != info.crc) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ReadError ZipArchive::read(std::string_view name, std::string& out, std::uint64_t cap) const
+{
+    out.clear();
+    if (!m_zip || unzLocateFile(m_zip, std::string(name).c_str(), 2) != UNZ_OK)
+        return ReadError::NotFound;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return ReadError::Corrupt;
+    if (info.flag & 1)
+        return ReadError::Encrypted;
+    if (readWhole(m_zip, info, cap, out))
+        return ReadError::None;
+    if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+        return ReadError::Corrupt;
+    // The declared size is only a hint for the first allocation: inflate straight into the
+    // result, growing it as the data comes, and stop at the cap whatever the header said.
+    std::size_t size = 0;
+    out.resize(static_cast<std::size_t>(
+        std::min<std::uint64_t>(info.uncompressed_size, std::min<std::uint64_t>(cap, 64u << 20))));
+    ReadError result = ReadError::None;
+    for (;;) {
+        int n;
+        if (size < out.size()) {
+            const std::size_t room = std::min<std::size_t>(out.size() - size, 1u << 30);
+            n = unzReadCurrentFile(m_zip, out.data() + size, static_cast<unsigned>(room));
+        } else {
+            // Full as declared: anything more is read aside and makes the result grow.
+            char more[1 << 16];
+            n = unzReadCurrentFile(m_zip, more, sizeof more);
+            if (n > 0) {
+                // Never beyond the cap: doubling a full buffer would touch twice the cap
+                // before the part is refused.
+                if (size + static_cast<std::size_t>(n) > cap) {
+                    result = ReadError::TooLarge;
+                    break;
+                }
+                out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
+                    std::max<std::size_t>(out.size() * 2, size + static_cast<std::size_t>(n)), cap)));
+                std::memcpy(out.data() + size, more, static_cast<std::size_t>(n));
+            }
+        }
+        if (n < 0) {
+            result = ReadError::Corrupt;
+            break;
+        }
+        if (n == 0)
+            break;
+        size += static_cast<std::size_t>(n);
+        if (size > cap) {
+            result = ReadError::TooLarge;
+            break;
+        }
+    }
+    out.resize(size);
+    const int closed = unzCloseCurrentFile(m_zip);
+    if (result == ReadError::None && closed != UNZ_OK)
+        result = ReadError::Corrupt; // CRC mismatch: truncated or altered
+    if (result != ReadError::None)
+        out.clear();
+    return result;
+}
+
+} // namespace wb::detail
