@@ -6,7 +6,7 @@
 #include "core/settings/settingsstore.h"
 #include "gui/desktop.h"
 #include "gui/main/mainwindow.h"
-#include "gui/shell.h"
+#include "gui/shell/shell.h"
 #include "gui/ticker.h"
 #include "workbook/workbook.h"
 #include "workbook/xlsxwrite.h"
@@ -121,20 +121,20 @@ int main(int argc, char* argv[])
             if (!r.workbook)
                 return 1;
 
-            main->开始->setEnabled(false);
+            main->startButton->setEnabled(false);
             t.restart();
-            main->导入数据->trigger();
+            main->importAction->trigger();
             imported.push_back(t.nsecsElapsed() / 1e6);
             settle();
-            if (!main->开始->isEnabled() || shell.state().PoolRemaining != rows)
+            if (!main->startButton->isEnabled() || shell.state().PoolRemaining != rows)
                 return 1;
 
-            main->开始->setEnabled(false);
+            main->startButton->setEnabled(false);
             t.restart();
-            main->重置->click();
+            main->resetButton->click();
             reloaded.push_back(t.nsecsElapsed() / 1e6);
             settle();
-            if (!main->开始->isEnabled() || shell.state().PoolRemaining != rows)
+            if (!main->startButton->isEnabled() || shell.state().PoolRemaining != rows)
                 return 1;
         }
         if (!desktop.messages.isEmpty()) {

@@ -6,7 +6,7 @@
 #include "gui/main/mainwindow.h"
 #include "gui/qtdesktop.h"
 #include "gui/settings/appearance.h"
-#include "gui/shell.h"
+#include "gui/shell/shell.h"
 #include "gui/ticker.h"
 
 #include <QApplication>
@@ -52,8 +52,8 @@ int main(int argc, char* argv[])
     state.GroupDrawCount.assign(static_cast<std::size_t>(state.groupCount()), 0);
 
     MainWindow* w = shell.showMain();
-    w->zb->addItem(QStringLiteral("全部"));
-    w->zb->addItems(state.GroupIndex);
+    w->groupSelector->addItem(QStringLiteral("全部"));
+    w->groupSelector->addItems(state.GroupIndex);
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 300)
@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    w->开始->click();
+    w->startButton->click();
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -74,9 +74,9 @@ int main(int argc, char* argv[])
 
     QElapsedTimer stop;
     stop.start();
-    w->开始->click();
-    w->xm->repaint();
-    w->xsjg->repaint();
+    w->startButton->click();
+    w->nameDisplay->repaint();
+    w->resultList->repaint();
     const double stopMs = static_cast<double>(stop.nsecsElapsed()) / 1e6;
 
     std::printf("roll: %.1f s wall, %.3f s CPU = %.1f%% of one core (limit 10%%)\n", wallSeconds, cpu,
@@ -85,6 +85,6 @@ int main(int argc, char* argv[])
                 (picks + 1) / wallSeconds);
     std::printf(
         "stop: %.2f ms from the click to the final name and result line (below 20 ms); result \"%s\"\n",
-        stopMs, qPrintable(w->xsjg->toPlainText()));
+        stopMs, qPrintable(w->resultList->toPlainText()));
     return 0;
 }

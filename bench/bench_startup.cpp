@@ -5,7 +5,7 @@
 #include "gui/main/mainwindow.h"
 #include "gui/qtdesktop.h"
 #include "gui/settings/appearance.h"
-#include "gui/shell.h"
+#include "gui/shell/shell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

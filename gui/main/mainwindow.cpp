@@ -2,12 +2,12 @@
 
 #include "core/settings/fonttext.h"
 #include "core/settings/settingsstore.h"
+#include "gui/appcontext.h"
 #include "gui/apptitle.h"
 #include "gui/desktop.h"
 #include "gui/info/contactinfo.h"
 #include "gui/main/mainart.h"
 #include "gui/settings/appearance.h"
-#include "gui/shell.h"
 #include "gui/ticker.h"
 
 #include <QAction>
@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTextCursor>
 #include <exception>
 
@@ -63,8 +65,8 @@ void opaque(QLabel* l, const QColor& background)
 
 } // namespace
 
-MainWindow::MainWindow(Shell& shell, QWidget* parent)
-    : QMainWindow(parent), m_shell(shell), m_engine(shell.state(), shell.random())
+MainWindow::MainWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), m_ctx(context), m_engine(context.state, context.random)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ContactInfo::defaultCaption());
@@ -85,7 +87,7 @@ MainWindow::MainWindow(Shell& shell, QWidget* parent)
     for (QWidget* w : all)
         w->installEventFilter(this);
 
-    Form_Load();
+    onLoad();
 
     const QSize clientPx =
         MainLayout::toPixels(QRectF(0, 0, MainLayout::designWidth, MainLayout::designHeight)).size();
@@ -102,76 +104,76 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildControls()
 {
     QWidget* c = m_client;
-    Desktop& desktop = m_shell.desktop();
+    Desktop& desktop = m_ctx.desktop;
 
-    Timer2 = desktop.createTicker(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    说明 = button(c, "说明", QStringLiteral("说明"));
-    说明->hide();
-    miao = make<QLineEdit>(c, "miao");
-    miao->setText(QStringLiteral("3"));
-    miao->hide();
-    重置 = button(c, "重置", QStringLiteral("重 置"));
-    zf = make<QComboBox>(c, "zf");
-    zf->addItems({QStringLiteral("不重复"), QStringLiteral("重  复")});
-    zf->setCurrentIndex(0);
-    Timer1 = desktop.createTicker(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    cqms = make<QComboBox>(c, "cqms");
-    cqms->addItems({QStringLiteral("自动"), QStringLiteral("手动")});
-    cqms->setCurrentIndex(1);
-    关闭 = button(c, "关闭", QStringLiteral("关 闭"));
-    清空 = button(c, "清空", QStringLiteral("清 空"));
-    开始 = button(c, "开始", kIdle);
-    zb = make<QComboBox>(c, "zb");
+    exitTimer = desktop.createTicker(this);
+    exitTimer->setObjectName(QStringLiteral("Timer2"));
+    secondsHelpButton = button(c, "说明", QStringLiteral("说明"));
+    secondsHelpButton->hide();
+    secondsEdit = make<QLineEdit>(c, "miao");
+    secondsEdit->setText(QStringLiteral("3"));
+    secondsEdit->hide();
+    resetButton = button(c, "重置", QStringLiteral("重 置"));
+    repeatSelector = make<QComboBox>(c, "zf");
+    repeatSelector->addItems({QStringLiteral("不重复"), QStringLiteral("重  复")});
+    repeatSelector->setCurrentIndex(0);
+    autoStopTimer = desktop.createTicker(this);
+    autoStopTimer->setObjectName(QStringLiteral("Timer1"));
+    modeSelector = make<QComboBox>(c, "cqms");
+    modeSelector->addItems({QStringLiteral("自动"), QStringLiteral("手动")});
+    modeSelector->setCurrentIndex(1);
+    closeButton = button(c, "关闭", QStringLiteral("关 闭"));
+    clearButton = button(c, "清空", QStringLiteral("清 空"));
+    startButton = button(c, "开始", kIdle);
+    groupSelector = make<QComboBox>(c, "zb");
     // No items until an import; the selector still reads "全部".
-    zb->setPlaceholderText(DrawEngine::wholePoolText());
-    QPalette plain = zb->palette();
+    groupSelector->setPlaceholderText(DrawEngine::wholePoolText());
+    QPalette plain = groupSelector->palette();
     plain.setColor(QPalette::PlaceholderText, plain.color(QPalette::ButtonText));
-    zb->setPalette(plain);
-    xsjg = make<QPlainTextEdit>(c, "xsjg");
-    xsjg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    kqtq = label(c, "kqtq", QStringLiteral("*"));
-    Appearance::setColourValue(kqtq, 0x00FF80FF);
-    kqtq->hide();
-    ksts = label(c, "ksts", QStringLiteral("请点击开始按钮开始抽签……"));
-    ksts->setAlignment(Qt::AlignCenter);
-    opaque(ksts, Appearance::resolveColour(kSystemColour20));
-    xm = label(c, "xm", QString());
-    xm->setAlignment(Qt::AlignCenter);
-    opaque(xm, Appearance::resolveColour(kSystemColour20));
-    bj = label(c, "bj", QString());
-    opaque(bj, Qt::white);
-    bj->setFrameShape(QFrame::Box);
-    bj->setLineWidth(1);
-    秒 = label(c, "秒", QStringLiteral("秒"));
-    秒->hide();
-    Label5 = label(c, "Label5", QStringLiteral("重复："));
-    Label4 = label(c, "Label4", QStringLiteral("模式："));
-    Label3 = label(c, "Label3", QStringLiteral("抽中名单"));
-    Label2 = label(c, "Label2", QStringLiteral("选择组别："));
-    titlename = label(c, "titlename", Defaults::title);
-    titlename->setAlignment(Qt::AlignCenter);
-    Appearance::setColourValue(titlename, 0x00404040);
-    Image1 = make<QLabel>(c, "Image1");
-    Image1->setPixmap(QPixmap::fromImage(MainArt::picture()));
-    Image1->setScaledContents(true);
+    groupSelector->setPalette(plain);
+    resultList = make<QPlainTextEdit>(c, "xsjg");
+    resultList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    presetMarker = label(c, "kqtq", QStringLiteral("*"));
+    Appearance::setColourValue(presetMarker, 0x00FF80FF);
+    presetMarker->hide();
+    startHint = label(c, "ksts", QStringLiteral("请点击开始按钮开始抽签……"));
+    startHint->setAlignment(Qt::AlignCenter);
+    opaque(startHint, Appearance::resolveColour(kSystemColour20));
+    nameDisplay = label(c, "xm", QString());
+    nameDisplay->setAlignment(Qt::AlignCenter);
+    opaque(nameDisplay, Appearance::resolveColour(kSystemColour20));
+    displayFrame = label(c, "bj", QString());
+    opaque(displayFrame, Qt::white);
+    displayFrame->setFrameShape(QFrame::Box);
+    displayFrame->setLineWidth(1);
+    secondsLabel = label(c, "秒", QStringLiteral("秒"));
+    secondsLabel->hide();
+    repeatLabel = label(c, "Label5", QStringLiteral("重复："));
+    modeLabel = label(c, "Label4", QStringLiteral("模式："));
+    resultListLabel = label(c, "Label3", QStringLiteral("抽中名单"));
+    groupLabel = label(c, "Label2", QStringLiteral("选择组别："));
+    titleLabel = label(c, "titlename", Defaults::title);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    Appearance::setColourValue(titleLabel, 0x00404040);
+    backgroundImage = make<QLabel>(c, "Image1");
+    backgroundImage->setPixmap(QPixmap::fromImage(MainArt::picture()));
+    backgroundImage->setScaledContents(true);
 
     m_roll = desktop.createTicker(this);
     m_roll->setObjectName(QStringLiteral("roll"));
     m_roll->setInterval(kRollMs);
 
-    connect(开始, &QPushButton::clicked, this, [this] { 开始_Click(); });
-    connect(清空, &QPushButton::clicked, this, [this] { 清空_Click(); });
-    connect(说明, &QPushButton::clicked, this, [this] { 说明_Click(); });
-    connect(关闭, &QPushButton::clicked, this, [this] { 关闭_Click(); });
-    connect(重置, &QPushButton::clicked, this, [this] { 重置_Click(); });
+    connect(startButton, &QPushButton::clicked, this, [this] { onStartClicked(); });
+    connect(clearButton, &QPushButton::clicked, this, [this] { onClearClicked(); });
+    connect(secondsHelpButton, &QPushButton::clicked, this, [this] { onSecondsHelpClicked(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { onCloseClicked(); });
+    connect(resetButton, &QPushButton::clicked, this, [this] { onResetClicked(); });
     // Only the user's picks count: the import refills zb from outside.
-    connect(zb, &QComboBox::activated, this, [this] { zb_Click(); });
-    connect(cqms, &QComboBox::activated, this, [this] { cqms_Click(); });
-    connect(Timer1, &Ticker::tick, this, [this] { Timer1_Timer(); });
-    connect(Timer2, &Ticker::tick, this, [this] { Timer2_Timer(); });
-    connect(m_roll, &Ticker::tick, this, [this] { roll_Timer(); });
+    connect(groupSelector, &QComboBox::activated, this, [this] { onGroupPicked(); });
+    connect(modeSelector, &QComboBox::activated, this, [this] { onModePicked(); });
+    connect(autoStopTimer, &Ticker::tick, this, [this] { onAutoStopTick(); });
+    connect(exitTimer, &Ticker::tick, this, [this] { onExitTick(); });
+    connect(m_roll, &Ticker::tick, this, [this] { onRollTick(); });
 }
 
 void MainWindow::buildMenu()
@@ -182,20 +184,21 @@ void MainWindow::buildMenu()
         a->setObjectName(text);
         return a;
     };
-    导入数据 = command(QStringLiteral("导入数据"));
-    导出模板 = command(QStringLiteral("导出模板"));
-    使用说明 = command(QStringLiteral("使用说明"));
-    联系作者 = command(QStringLiteral("联系作者"));
-    程序设置 = command(QStringLiteral("程序设置"));
-    关于 = command(QStringLiteral("关于"));
+    importAction = command(QStringLiteral("导入数据"));
+    templateAction = command(QStringLiteral("导出模板"));
+    helpAction = command(QStringLiteral("使用说明"));
+    contactAction = command(QStringLiteral("联系作者"));
+    settingsAction = command(QStringLiteral("程序设置"));
+    aboutAction = command(QStringLiteral("关于"));
 
-    Shell* shell = &m_shell;
-    connect(导入数据, &QAction::triggered, this, [shell] { shell->importNamePool(Shell::ImportWay::Menu); });
-    connect(导出模板, &QAction::triggered, this, [shell] { shell->exportTemplate(Shell::ImportWay::Menu); });
-    connect(使用说明, &QAction::triggered, this, [shell] { shell->showHelp(); });
-    connect(联系作者, &QAction::triggered, this, [shell] { shell->showContact(); });
-    connect(程序设置, &QAction::triggered, this, [shell] { shell->showSettings(); });
-    connect(关于, &QAction::triggered, this, [shell] { shell->showAbout(); });
+    WindowRequests* windows = &m_ctx.windows;
+    connect(importAction, &QAction::triggered, this, [windows] { windows->importNamePool(ImportWay::Menu); });
+    connect(templateAction, &QAction::triggered, this,
+            [windows] { windows->exportTemplate(ImportWay::Menu); });
+    connect(helpAction, &QAction::triggered, this, [windows] { windows->bringUp(WindowKey::Help); });
+    connect(contactAction, &QAction::triggered, this, [windows] { windows->bringUp(WindowKey::Contact); });
+    connect(settingsAction, &QAction::triggered, this, [windows] { windows->bringUp(WindowKey::Settings); });
+    connect(aboutAction, &QAction::triggered, this, [windows] { windows->bringUp(WindowKey::About); });
 }
 
 void MainWindow::placeDesigned()
@@ -220,11 +223,9 @@ void MainWindow::placeDesigned()
         m_client->findChild<QWidget*>(QString::fromUtf8(it->name), Qt::FindDirectChildrenOnly)->raise();
 }
 
-// ---- load and resize ------------------------------------------------------------------------
-
-void MainWindow::Form_Load()
+void MainWindow::onLoad()
 {
-    m_shell.state().GroupDrawCount.clear();
+    m_ctx.state.GroupDrawCount.clear();
     // A stored font that cannot be applied sends the sequence round once more; the second pass
     // gives that font its default instead, so the window always comes up.
     if (!loadAppearance(false))
@@ -233,13 +234,13 @@ void MainWindow::Form_Load()
 
 bool MainWindow::loadAppearance(bool lastPass)
 {
-    SettingsStore& store = m_shell.settings();
-    DrawState& state = m_shell.state();
+    SettingsStore& store = m_ctx.settings;
+    DrawState& state = m_ctx.state;
     const QString title = store.read(QStringLiteral("softtitle"));
     const QString name = store.read(QStringLiteral("softname"));
     state.PresetMode = store.read(QStringLiteral("czms"));
 
-    titlename->setText(title.isEmpty() ? Defaults::title : title);
+    titleLabel->setText(title.isEmpty() ? Defaults::title : title);
     setWindowTitle(name.isEmpty() ? ContactInfo::defaultCaption() : name);
 
     struct Key
@@ -248,9 +249,9 @@ bool MainWindow::loadAppearance(bool lastPass)
         const QString& fallback;
         QWidget* control;
     };
-    const Key keys[] = {{"titlefont", Defaults::titleFont, titlename},
-                        {"showkfont", Defaults::showkFont, xm},
-                        {"czlbfont", Defaults::czlbFont, xsjg}};
+    const Key keys[] = {{"titlefont", Defaults::titleFont, titleLabel},
+                        {"showkfont", Defaults::showkFont, nameDisplay},
+                        {"czlbfont", Defaults::czlbFont, resultList}};
     for (const Key& k : keys) {
         QString text = store.read(QString::fromLatin1(k.key));
         if (text.isEmpty())
@@ -262,17 +263,17 @@ bool MainWindow::loadAppearance(bool lastPass)
             parsed = FontSpec::parse(k.fallback);
         }
         Appearance::applyFontSpec(k.control, *parsed);
-        if (k.control == xm)
-            Appearance::setColourValue(ksts, parsed->colour);
+        if (k.control == nameDisplay)
+            Appearance::setColourValue(startHint, parsed->colour);
     }
-    QFont hint = ksts->font();
+    QFont hint = startHint->font();
     hint.setPointSizeF(43);
-    ksts->setFont(hint);
+    startHint->setFont(hint);
 
-    开始->setText(kIdle);
-    xsjg->clear();
-    xm->clear();
-    state.AutoStopSeconds = DrawEngine::parseSeconds(miao->text()).value_or(3);
+    startButton->setText(kIdle);
+    resultList->clear();
+    nameDisplay->clear();
+    state.AutoStopSeconds = DrawEngine::parseSeconds(secondsEdit->text()).value_or(3);
 
     recordLayout();
     return true;
@@ -284,27 +285,27 @@ void MainWindow::recordLayout()
     const auto& table = MainLayout::designs();
     for (int i = 0; i < MainLayout::scaledCount; ++i) {
         const MainLayout::Design& d = table[static_cast<std::size_t>(i)];
-        LayoutRatios[static_cast<std::size_t>(i)] =
+        m_layoutRatios[static_cast<std::size_t>(i)] =
             MainLayout::ratiosOf(QRectF(d.left, d.top, d.width, d.height),
                                  m_scaled[static_cast<std::size_t>(i)]->font().pointSizeF(), designed);
     }
 }
 
-void MainWindow::Form_Resize()
+void MainWindow::onResize()
 {
-    const QString picture = m_shell.settings().read(QStringLiteral("softpic"));
-    Image1->setScaledContents(true);
+    const QString picture = m_ctx.settings.read(QStringLiteral("softpic"));
+    backgroundImage->setScaledContents(true);
     const QRect whole = m_client->rect();
     if (picture.isEmpty()) {
-        Image1->clear();
-        Image1->setGeometry(whole);
+        backgroundImage->clear();
+        backgroundImage->setGeometry(whole);
     } else {
         QImage image;
         // A picture that cannot be loaded leaves the image area exactly as it was. Only a
         // regular file can hold one: opening a named pipe would wait for a writer for ever.
         if (QFileInfo(picture).isFile() && image.load(picture)) {
-            Image1->setPixmap(QPixmap::fromImage(image));
-            Image1->setGeometry(whole);
+            backgroundImage->setPixmap(QPixmap::fromImage(image));
+            backgroundImage->setGeometry(whole);
         }
     }
 
@@ -312,7 +313,7 @@ void MainWindow::Form_Resize()
     for (int i = 0; i < MainLayout::scaledCount; ++i) {
         QWidget* w = m_scaled[static_cast<std::size_t>(i)];
         const MainLayout::Placement p =
-            MainLayout::scale(LayoutRatios[static_cast<std::size_t>(i)], clientTwips);
+            MainLayout::scale(m_layoutRatios[static_cast<std::size_t>(i)], clientTwips);
         w->setGeometry(MainLayout::toPixels(p.twips));
         if (MainLayout::usablePoints(p.points)) {
             QFont f = w->font();
@@ -326,7 +327,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client) {
         if (event->type() == QEvent::Resize) {
-            Form_Resize();
+            onResize();
         } else if (event->type() == QEvent::Paint) {
             static const QImage background = MainArt::background();
             QPainter p(m_client);
@@ -342,7 +343,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return false;
         m_keyInFlight = event;
         m_keyReceiver = w;
-        Form_KeyDown(static_cast<QKeyEvent*>(event)->key());
+        onKeyDown(static_cast<QKeyEvent*>(event)->key());
         return false;
     }
     case QEvent::KeyRelease:
@@ -356,70 +357,68 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-// ---- draw -----------------------------------------------------------------------------------
-
 bool MainWindow::drawing() const
 {
-    return 开始->text() != kIdle;
+    return startButton->text() != kIdle;
 }
 
-QString MainWindow::zbText() const
+QString MainWindow::groupText() const
 {
-    return zb->currentIndex() < 0 ? DrawEngine::wholePoolText() : zb->currentText();
+    return groupSelector->currentIndex() < 0 ? DrawEngine::wholePoolText() : groupSelector->currentText();
 }
 
 DrawSelection MainWindow::selection() const
 {
     DrawSelection s;
-    s.item = zb->currentIndex();
-    s.text = zbText();
-    s.noRepeat = zf->currentText() == DrawEngine::noRepeatText();
-    s.automatic = cqms->currentText() == DrawEngine::automaticText();
-    s.privileged = !kqtq->isHidden();
+    s.item = groupSelector->currentIndex();
+    s.text = groupText();
+    s.noRepeat = repeatSelector->currentText() == DrawEngine::noRepeatText();
+    s.automatic = modeSelector->currentText() == DrawEngine::automaticText();
+    s.privileged = !presetMarker->isHidden();
     return s;
 }
 
 void MainWindow::setIdleCaption()
 {
-    开始->setText(kIdle);
+    startButton->setText(kIdle);
 }
 
-void MainWindow::开始_Click()
+void MainWindow::onStartClicked()
 {
     if (!m_engine.canStart()) {
-        m_shell.showPrompt();
+        m_ctx.windows.bringUp(WindowKey::Prompt);
         return;
     }
-    DrawState& state = m_shell.state();
-    const std::optional<std::uint8_t> seconds = DrawEngine::parseSeconds(miao->text());
+    DrawState& state = m_ctx.state;
+    const std::optional<std::uint8_t> seconds = DrawEngine::parseSeconds(secondsEdit->text());
     if (drawing()) {
-        ksts->hide();
+        startHint->hide();
         if (seconds)
             state.AutoStopSeconds = *seconds;
         stopDraw();
         return;
     }
     if (!seconds) {
-        m_shell.desktop().message(this, DrawEngine::secondsRefusal(miao->text()));
+        m_ctx.desktop.message(this, DrawEngine::secondsRefusal(secondsEdit->text()));
         return;
     }
-    ksts->hide();
+    startHint->hide();
     state.AutoStopSeconds = *seconds;
 
-    开始->setText(kRunning);
+    startButton->setText(kRunning);
     const DrawSelection sel = selection();
     const DrawStart start = m_engine.start(sel);
     switch (start.kind) {
     case DrawStart::Kind::Refused:
         setIdleCaption();
-        开始->setEnabled(!start.exhausted);
-        m_shell.desktop().message(this, start.message);
+        startButton->setEnabled(!start.exhausted);
+        m_ctx.desktop.message(this, start.message);
         return;
     case DrawStart::Kind::SingleName:
-        m_shell.desktop().message(this, start.message);
-        开始->setEnabled(false);
+        m_ctx.desktop.message(this, start.message);
+        startButton->setEnabled(false);
         setIdleCaption();
-        xm->setText(start.display);
+        nameDisplay->setText(start.display);
         appendLine(start.line, true);
         endRoll();
         return;
@@ -427,70 +426,70 @@ void MainWindow::开始_Click()
         break;
     }
     // The group cannot change under a rolling draw, so the stop's position fits the selection.
-    zb->setEnabled(false);
+    groupSelector->setEnabled(false);
     if (start.armTimer) {
-        开始->setEnabled(false);
-        Timer1->setInterval(1000);
-        Timer1->setEnabled(true);
+        startButton->setEnabled(false);
+        autoStopTimer->setInterval(1000);
+        autoStopTimer->setEnabled(true);
     }
-    xm->setText(start.display);
-    xm->repaint();
+    nameDisplay->setText(start.display);
+    nameDisplay->repaint();
     m_roll->setEnabled(true);
 }
 
-void MainWindow::roll_Timer()
+void MainWindow::onRollTick()
 {
     if (!drawing()) {
         endRoll();
         return;
     }
-    xm->setText(m_engine.roll(selection()));
-    xm->repaint();
+    nameDisplay->setText(m_engine.roll(selection()));
+    nameDisplay->repaint();
 }
 
 void MainWindow::stopDraw()
 {
     setIdleCaption();
     // No countdown may finish this draw a second time.
-    Timer1->setEnabled(false);
+    autoStopTimer->setEnabled(false);
     present(m_engine.stop(selection()));
     endRoll();
 }
 
-void MainWindow::Timer1_Timer()
+void MainWindow::onAutoStopTick()
 {
-    if (!Timer1->isEnabled() || !drawing())
+    if (!autoStopTimer->isEnabled() || !drawing())
         return;
     if (!m_engine.countdownTick()) {
-        开始->setText(kRunning);
+        startButton->setText(kRunning);
         return;
     }
     setIdleCaption();
-    开始->setEnabled(true);
+    startButton->setEnabled(true);
     present(m_engine.autoStop(selection()));
-    Timer1->setEnabled(false);
+    autoStopTimer->setEnabled(false);
     endRoll();
 }
 
 void MainWindow::present(const DrawResult& result)
 {
     if (result.display)
-        xm->setText(*result.display);
+        nameDisplay->setText(*result.display);
     if (!result.line.isEmpty())
         appendLine(result.line, false);
     if (result.exhausted) {
         setIdleCaption();
-        开始->setEnabled(false);
+        startButton->setEnabled(false);
     }
     if (!result.message.isEmpty())
-        m_shell.desktop().message(this, result.message);
+        m_ctx.desktop.message(this, result.message);
 }
 
 void MainWindow::appendLine(const QString& line, bool alwaysBreak)
 {
-    QTextCursor cursor(xsjg->document());
+    QTextCursor cursor(resultList->document());
     cursor.movePosition(QTextCursor::End);
-    if (alwaysBreak || !xsjg->document()->isEmpty())
+    if (alwaysBreak || !resultList->document()->isEmpty())
         cursor.insertText(QStringLiteral("\n") + line);
     else
         cursor.insertText(line);
@@ -499,11 +498,11 @@ void MainWindow::appendLine(const QString& line, bool alwaysBreak)
 void MainWindow::endRoll()
 {
     m_roll->setEnabled(false);
-    zb->setEnabled(true);
+    groupSelector->setEnabled(true);
     // The newest line in view.
-    QTextCursor cursor = xsjg->textCursor();
+    QTextCursor cursor = resultList->textCursor();
     cursor.movePosition(QTextCursor::End);
-    xsjg->setTextCursor(cursor);
+    resultList->setTextCursor(cursor);
 }
 
 void MainWindow::abandonDraw()
@@ -511,81 +510,102 @@ void MainWindow::abandonDraw()
     if (!drawing())
         return;
     setIdleCaption();
-    Timer1->setEnabled(false);
-    开始->setEnabled(!m_engine.exhausted(selection()));
+    autoStopTimer->setEnabled(false);
+    startButton->setEnabled(!m_engine.exhausted(selection()));
     endRoll();
 }
 
-// ---- selectors, keys and small commands -----------------------------------------------------
-
-void MainWindow::zb_Click()
+void MainWindow::onGroupPicked()
 {
     if (const std::optional<QString> message = m_engine.exhaustedPick(selection())) {
-        m_shell.desktop().message(this, *message);
-        开始->setEnabled(false);
+        m_ctx.desktop.message(this, *message);
+        startButton->setEnabled(false);
     } else {
-        开始->setEnabled(true);
+        startButton->setEnabled(true);
     }
 }
 
-void MainWindow::cqms_Click()
+void MainWindow::onModePicked()
 {
-    const bool automatic = cqms->currentText() != QStringLiteral("手动");
-    miao->setVisible(automatic);
-    秒->setVisible(automatic);
-    说明->setVisible(automatic);
+    const bool automatic = modeSelector->currentText() != QStringLiteral("手动");
+    secondsEdit->setVisible(automatic);
+    secondsLabel->setVisible(automatic);
+    secondsHelpButton->setVisible(automatic);
 }
 
-void MainWindow::Form_KeyDown(int keyCode)
+void MainWindow::onKeyDown(int keyCode)
 {
     if (keyCode == Qt::Key_M)
-        m_shell.showPrivileged();
+        m_ctx.windows.bringUp(WindowKey::Privileged);
     else if (keyCode == Qt::Key_N)
-        kqtq->setVisible(kqtq->isHidden());
+        presetMarker->setVisible(presetMarker->isHidden());
 }
 
-void MainWindow::清空_Click()
+void MainWindow::onClearClicked()
 {
-    xsjg->clear();
-    xm->clear();
-    ksts->show();
+    resultList->clear();
+    nameDisplay->clear();
+    startHint->show();
 }
 
-void MainWindow::说明_Click()
+void MainWindow::applyNamePool(PoolChange change, const QStringList& groups)
 {
-    m_shell.desktop().message(
+    if (change != PoolChange::Reloaded)
+        fillGroupSelector(groups);
+    if (change != PoolChange::Imported) {
+        nameDisplay->clear();
+        resultList->clear();
+        startHint->setVisible(true);
+    }
+    startButton->setEnabled(true);
+}
+
+// Item k of the group selector is group k; item 0 is the whole pool. All items go in at once, as
+// one list model: a sheet with a group on every row gives tens of thousands of items, which one
+// by one would cost more than reading the sheet.
+void MainWindow::fillGroupSelector(const QStringList& groups)
+{
+    const QSignalBlocker quiet(groupSelector);
+    QStringList items;
+    items.reserve(groups.size() + 1);
+    items << DrawEngine::wholePoolText() << groups;
+    QAbstractItemModel* old = groupSelector->model();
+    if (old && old->parent() == groupSelector)
+        old->setParent(nullptr);
+    groupSelector->setModel(new QStringListModel(items, groupSelector));
+    if (old && !old->parent())
+        old->deleteLater();
+    groupSelector->setCurrentIndex(0);
+}
+
+void MainWindow::onSecondsHelpClicked()
+{
+    m_ctx.desktop.message(
         this,
         QStringLiteral("     请在文本框中输入一个正整数值，这是在抽签模式为自动模式下自动停止的最大秒数，"
                        "如输入5，那代表在点击开始按钮后，在1-5秒之间随机停止！"));
 }
 
-void MainWindow::重置_Click()
+void MainWindow::onResetClicked()
 {
-    m_shell.reloadNamePool();
+    m_ctx.windows.reloadNamePool();
 }
 
-// ---- exit sequence --------------------------------------------------------------------------
-
-void MainWindow::关闭_Click()
+void MainWindow::onCloseClicked()
 {
     abandonDraw();
     hide();
-    ExitCountdown = 60;
-    Timer2->setInterval(1000);
-    Timer2->setEnabled(true);
+    m_exitCountdown = 60;
+    exitTimer->setInterval(1000);
+    exitTimer->setEnabled(true);
 }
 
-void MainWindow::Timer2_Timer()
+void MainWindow::onExitTick()
 {
-    if (ExitCountdown > 0)
-        --ExitCountdown;
-    if (ExitCountdown >= 1)
+    if (m_exitCountdown > 0)
+        --m_exitCountdown;
+    if (m_exitCountdown >= 1)
         return;
-    Timer2->setEnabled(false);
-    // The main window goes even when the notice cannot be shown.
-    try {
-        m_shell.showNotice();
-    } catch (const std::exception&) {
-    }
-    m_shell.unloadMain(); // deletes this window: nothing may follow
+    exitTimer->setEnabled(false);
+    m_ctx.windows.finishExit(); // deletes this window: nothing may follow
 }

@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class Shell;
+struct AppContext;
 class Ticker;
 
 // The main window "main": title, display, drawn list, selectors, buttons and the menu bar.
@@ -25,41 +25,41 @@ class MainWindow final : public QMainWindow
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)
 public:
-    explicit MainWindow(Shell& shell, QWidget* parent = nullptr);
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Controls, named as designed, front to back.
-    Ticker* Timer2 = nullptr;
-    QPushButton* 说明 = nullptr;
-    QLineEdit* miao = nullptr;
-    QPushButton* 重置 = nullptr;
-    QComboBox* zf = nullptr;
-    Ticker* Timer1 = nullptr;
-    QComboBox* cqms = nullptr;
-    QPushButton* 关闭 = nullptr;
-    QPushButton* 清空 = nullptr;
-    QPushButton* 开始 = nullptr;
-    QComboBox* zb = nullptr;
-    QPlainTextEdit* xsjg = nullptr;
-    QLabel* kqtq = nullptr;
-    QLabel* ksts = nullptr;
-    QLabel* xm = nullptr;
-    QLabel* bj = nullptr;
-    QLabel* 秒 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* titlename = nullptr;
-    QLabel* Image1 = nullptr;
+    // The controls, front to back; each keeps its designed name as its objectName.
+    Ticker* exitTimer = nullptr;
+    QPushButton* secondsHelpButton = nullptr;
+    QLineEdit* secondsEdit = nullptr;
+    QPushButton* resetButton = nullptr;
+    QComboBox* repeatSelector = nullptr;
+    Ticker* autoStopTimer = nullptr;
+    QComboBox* modeSelector = nullptr;
+    QPushButton* closeButton = nullptr;
+    QPushButton* clearButton = nullptr;
+    QPushButton* startButton = nullptr;
+    QComboBox* groupSelector = nullptr;
+    QPlainTextEdit* resultList = nullptr;
+    QLabel* presetMarker = nullptr;
+    QLabel* startHint = nullptr;
+    QLabel* nameDisplay = nullptr;
+    QLabel* displayFrame = nullptr;
+    QLabel* secondsLabel = nullptr;
+    QLabel* repeatLabel = nullptr;
+    QLabel* modeLabel = nullptr;
+    QLabel* resultListLabel = nullptr;
+    QLabel* groupLabel = nullptr;
+    QLabel* titleLabel = nullptr;
+    QLabel* backgroundImage = nullptr;
 
     // The menu bar's six commands.
-    QAction* 导入数据 = nullptr;
-    QAction* 导出模板 = nullptr;
-    QAction* 使用说明 = nullptr;
-    QAction* 联系作者 = nullptr;
-    QAction* 程序设置 = nullptr;
-    QAction* 关于 = nullptr;
+    QAction* importAction = nullptr;
+    QAction* templateAction = nullptr;
+    QAction* helpAction = nullptr;
+    QAction* contactAction = nullptr;
+    QAction* settingsAction = nullptr;
+    QAction* aboutAction = nullptr;
 
     // The roll's pace: one pick every ~15 ms while a draw runs (objectName "roll").
     Ticker* rollTicker() const { return m_roll; }
@@ -68,33 +68,46 @@ public:
     QWidget* client() const { return m_client; }
     // The scaled controls in their one enumeration order; row i of LayoutRatios is control i.
     const std::array<QWidget*, MainLayout::scaledCount>& scaledControls() const { return m_scaled; }
-    std::array<MainLayout::Ratios, MainLayout::scaledCount> LayoutRatios{};
+    // Each scaled control's rectangle and font size over the client size, taken at load.
+    const std::array<MainLayout::Ratios, MainLayout::scaledCount>& layoutRatios() const
+    {
+        return m_layoutRatios;
+    }
 
     // Seconds left before the notice window comes up, once 关闭 was clicked.
-    std::uint8_t ExitCountdown = 0;
+    std::uint8_t exitCountdown() const { return m_exitCountdown; }
 
     // A draw is running: the caption of 开始 is the flag.
     bool drawing() const;
     // The group selector's text: the item shown, or "全部" while no item is selected.
-    QString zbText() const;
+    QString groupText() const;
 
-    // Handlers, named after their control and event.
-    void Form_Load();
-    void Form_Resize();
-    void Form_KeyDown(int keyCode);
-    void 开始_Click();
-    void 清空_Click();
-    void 说明_Click();
-    void 关闭_Click();
-    void 重置_Click();
-    void zb_Click();
-    void cqms_Click();
-    void Timer1_Timer();
-    void Timer2_Timer();
-    void roll_Timer();
+    void onLoad();
+    void onResize();
+    void onKeyDown(int keyCode);
+    void onStartClicked();
+    void onClearClicked();
+    void onSecondsHelpClicked();
+    void onCloseClicked();
+    void onResetClicked();
+    void onGroupPicked();
+    void onModePicked();
+    void onAutoStopTick();
+    void onExitTick();
+    void onRollTick();
 
     // Ends a running draw without a result: the window goes away while it rolls.
     void abandonDraw();
+
+    // How the name pool changed under the window.
+    enum class PoolChange
+    {
+        Imported,          // a new workbook: the group selector starts again at 全部
+        Reloaded,          // the same workbook read again, with the same groups
+        ReloadedNewGroups, // the same workbook read again, and its groups changed
+    };
+    // Shows a new name pool with the given groups: the draw can start again.
+    void applyNamePool(PoolChange change, const QStringList& groups);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,12 +124,15 @@ private:
     void appendLine(const QString& line, bool alwaysBreak);
     void endRoll();
     void setIdleCaption();
+    void fillGroupSelector(const QStringList& groups);
 
-    Shell& m_shell;
+    AppContext& m_ctx;
     DrawEngine m_engine;
     QWidget* m_client = nullptr;
     Ticker* m_roll = nullptr;
     std::array<QWidget*, MainLayout::scaledCount> m_scaled{};
+    std::array<MainLayout::Ratios, MainLayout::scaledCount> m_layoutRatios{};
+    std::uint8_t m_exitCountdown = 0;
     // The key press already handled on its way up from the focused control.
     const QEvent* m_keyInFlight = nullptr;
     QPointer<QWidget> m_keyReceiver;

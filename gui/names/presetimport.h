@@ -1,17 +1,34 @@
 #pragma once
 
-class RangeImportWindow;
-class Shell;
+#include "gui/appcontext.h"
 
-// The preset list read from a range of a workbook sheet, in two halves around the window
-// "导入信息". While the range is asked for, the main window and "特权设置" are hidden and the
-// workbook is open in the visible application.
+#include <QString>
+#include <QStringList>
+#include <optional>
 
-// 导 入 of "特权设置": the workbook choice, then "导入信息" with the workbook's sheets.
-void ImportPresetList(Shell& shell);
-// 确 定 of "导入信息": reads the range into the preset box of "特权设置". Entries that make no
-// sense (a position that is not a whole number from 1 to 32766, a sheet the workbook lacks)
-// get a message and leave the window open.
-void ImportPresetList(Shell& shell, RangeImportWindow& window);
-// 关 闭 of "导入信息": the workbook is closed and the hidden windows come back.
-void CancelPresetImport(Shell& shell);
+class SpreadsheetBinding;
+
+// The workbook steps of reading the preset list from a range of a sheet. They touch no window:
+// the shell hides and shows the windows around them, and the window 导入信息 checks the range.
+namespace PresetImport {
+
+struct Opened
+{
+    QStringList sheets; // in workbook order
+    QString failure;    // not empty: the workbook could not be opened, and why
+};
+
+// Opens the workbook at path in the visible application and lists its sheets. The workbook stays
+// open while the range is asked for; a failure ends the connection.
+Opened openWorkbook(SpreadsheetBinding& binding, const QString& path);
+
+struct Read
+{
+    std::optional<QString> entries; // "group:name" joined by ","
+    QString message;                // not empty: what the user is told instead
+};
+
+// Reads the range of the workbook at path into an entry list and ends the connection.
+Read readRange(SpreadsheetBinding& binding, const QString& path, const PresetRange& range);
+
+} // namespace PresetImport

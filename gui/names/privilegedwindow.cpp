@@ -2,10 +2,10 @@
 
 #include "core/names/entrylist.h"
 #include "core/settings/settingsstore.h"
+#include "gui/appcontext.h"
 #include "gui/desktop.h"
 #include "gui/names/design.h"
 #include "gui/names/presetimport.h"
-#include "gui/shell.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -52,7 +52,7 @@ QPlainTextEdit* listBox(QWidget* page, const char* name)
 
 } // namespace
 
-PrivilegedWindow::PrivilegedWindow(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
+PrivilegedWindow::PrivilegedWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("特权设置"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -97,7 +97,7 @@ PrivilegedWindow::PrivilegedWindow(Shell& shell, QWidget* parent) : QWidget(pare
 
 void PrivilegedWindow::load()
 {
-    const SettingsStore& store = m_shell.settings();
+    const SettingsStore& store = m_ctx.settings;
     cxmd->setPlainText(store.read(QStringLiteral("cxmd")));
     pcmd->setPlainText(store.read(QStringLiteral("pcmd")));
     const QString mode = store.read(QStringLiteral("czms"));
@@ -146,22 +146,22 @@ void PrivilegedWindow::SavePrivilegedSettings()
                                            std::tuple{&exclude, 1, QStringLiteral("排除名单")}}) {
         if (!list->unsplit.isEmpty()) {
             SSTab1->setCurrentIndex(tab);
-            m_shell.desktop().message(
+            m_ctx.desktop.message(
                 this, QStringLiteral("%1中的“%2”没有“:”，请按“组别:名称”的格式输入，多个名单用“,”隔开！")
                           .arg(title, list->unsplit.first()));
             return;
         }
     }
 
-    SettingsStore& store = m_shell.settings();
+    SettingsStore& store = m_ctx.settings;
     store.save(QStringLiteral("cxmd"), presetText);
     store.save(QStringLiteral("pcmd"), excludeText);
     store.save(QStringLiteral("czms"), czms->currentText());
     if (store.lastSaveFailed())
-        m_shell.desktop().message(
+        m_ctx.desktop.message(
             this, QStringLiteral("设置无法保存到“%1”，本次设置只在程序关闭前有效！").arg(store.fileName()));
 
-    DrawState& s = m_shell.state();
+    DrawState& s = m_ctx.state;
     if (presetText.isEmpty()) {
         s.PresetCount = 0;
     } else {
@@ -185,15 +185,20 @@ void PrivilegedWindow::关闭_Click()
 
 void PrivilegedWindow::czmddr_Click()
 {
-    ImportPresetList(m_shell);
+    m_ctx.windows.startPresetImport();
 }
 
 void PrivilegedWindow::pcmddr_Click()
 {
-    m_shell.desktop().message(this, QStringLiteral("该功能还未开发，敬请期待！"));
+    m_ctx.desktop.message(this, QStringLiteral("该功能还未开发，敬请期待！"));
 }
 
 void PrivilegedWindow::lx_Click()
 {
-    m_shell.showContact();
+    m_ctx.windows.bringUp(WindowKey::Contact);
+}
+
+void PrivilegedWindow::setPresetList(const QString& entries)
+{
+    cxmd->setPlainText(entries);
 }

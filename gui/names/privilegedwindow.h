@@ -7,7 +7,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class Shell;
+struct AppContext;
 
 // The window "特权设置": the preset list with its mode and the exclusion list.
 class PrivilegedWindow final : public QWidget
@@ -15,7 +15,7 @@ class PrivilegedWindow final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PrivilegedWindow)
 public:
-    explicit PrivilegedWindow(Shell& shell, QWidget* parent = nullptr);
+    explicit PrivilegedWindow(AppContext& context, QWidget* parent = nullptr);
 
     QLabel* Label1;
     QTabWidget* SSTab1;
@@ -35,6 +35,9 @@ public:
     QPushButton* 关闭;
     QPushButton* lx;
 
+    // The preset list read from a workbook range takes the place of what the box holds.
+    void setPresetList(const QString& entries);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -49,5 +52,5 @@ private:
     void lx_Click();
     void placeTabControls();
 
-    Shell& m_shell;
+    AppContext& m_ctx;
 };

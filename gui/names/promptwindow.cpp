@@ -1,16 +1,16 @@
 #include "gui/names/promptwindow.h"
 
+#include "gui/appcontext.h"
 #include "gui/names/design.h"
-#include "gui/shell.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-PromptWindow::PromptWindow(Shell& shell, QWidget* parent)
+PromptWindow::PromptWindow(AppContext& context, QWidget* parent)
     : QWidget(parent), Label1(new QLabel(QStringLiteral("您未导入基础数据，请先导入数据"), this)),
       Label2(new QLabel(this)), 导入(new QPushButton(QStringLiteral("导 入"), this)),
       创建(new QPushButton(QStringLiteral("创 建"), this)),
-      close(new QPushButton(QStringLiteral("关 闭"), this)), m_shell(shell)
+      close(new QPushButton(QStringLiteral("关 闭"), this)), m_ctx(context)
 {
     setObjectName(QStringLiteral("提示"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -35,12 +35,12 @@ PromptWindow::PromptWindow(Shell& shell, QWidget* parent)
 
 void PromptWindow::导入_Click()
 {
-    m_shell.importNamePool(Shell::ImportWay::Prompt);
+    m_ctx.windows.importNamePool(ImportWay::Prompt);
 }
 
 void PromptWindow::创建_Click()
 {
-    m_shell.exportTemplate(Shell::ImportWay::Prompt);
+    m_ctx.windows.exportTemplate(ImportWay::Prompt);
 }
 
 void PromptWindow::close_Click()

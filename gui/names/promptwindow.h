@@ -4,7 +4,7 @@
 
 class QLabel;
 class QPushButton;
-class Shell;
+struct AppContext;
 
 // The window "提示": asks for a workbook before the first draw, with the ways to import one or
 // to create an empty template.
@@ -13,7 +13,7 @@ class PromptWindow final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PromptWindow)
 public:
-    explicit PromptWindow(Shell& shell, QWidget* parent = nullptr);
+    explicit PromptWindow(AppContext& context, QWidget* parent = nullptr);
 
     QLabel* Label1;
     QLabel* Label2;
@@ -27,5 +27,5 @@ private:
     void 创建_Click();
     void close_Click();
 
-    Shell& m_shell;
+    AppContext& m_ctx;
 };

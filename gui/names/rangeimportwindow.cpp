@@ -1,14 +1,16 @@
 #include "gui/names/rangeimportwindow.h"
 
+#include "core/names/namelist.h"
+#include "gui/appcontext.h"
+#include "gui/desktop.h"
 #include "gui/names/design.h"
-#include "gui/names/presetimport.h"
-#include "gui/shell.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 template <class W> W* named(W* w, const char* name)
@@ -18,7 +20,7 @@ template <class W> W* named(W* w, const char* name)
 }
 } // namespace
 
-RangeImportWindow::RangeImportWindow(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
+RangeImportWindow::RangeImportWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("导入信息"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -55,9 +57,25 @@ void RangeImportWindow::setSheetNames(const QStringList& names)
     bm->setEditText(text);
 }
 
+// Entries that make no sense (a position that is not a whole number from 1 to 32766, a sheet the
+// workbook lacks) get a message and leave the window open.
 void RangeImportWindow::qd_Click()
 {
-    ImportPresetList(m_shell, *this);
+    const QString sheetName = bm->currentText();
+    const std::optional<int> column = NameList::parsePosition(lh->text());
+    const std::optional<int> row = NameList::parsePosition(hh->text());
+    if (!column || !row) {
+        m_ctx.desktop.message(this,
+                              QStringLiteral("名单开始的列数和行数须是1到32766之间的整数，请核对后再试！"));
+        return;
+    }
+    if (!m_sheetNames.contains(sheetName)) {
+        m_ctx.desktop.message(
+            this, QStringLiteral("工作簿中没有名为“%1”的工作表，请从列表中选择！").arg(sheetName));
+        return;
+    }
+    unload();
+    m_ctx.windows.finishPresetImport(PresetRange{sheetName, *row, *column});
 }
 
 void RangeImportWindow::unload()
@@ -75,7 +93,7 @@ void RangeImportWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_finished) {
         m_finished = true;
-        CancelPresetImport(m_shell);
+        m_ctx.windows.cancelPresetImport();
     }
     event->accept();
 }

@@ -7,7 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Shell;
+struct AppContext;
 
 // The window "导入信息": which sheet, column and row the preset list starts at.
 class RangeImportWindow final : public QWidget
@@ -15,7 +15,7 @@ class RangeImportWindow final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RangeImportWindow)
 public:
-    explicit RangeImportWindow(Shell& shell, QWidget* parent = nullptr);
+    explicit RangeImportWindow(AppContext& context, QWidget* parent = nullptr);
 
     // The sheets of the open workbook, in workbook order.
     void setSheetNames(const QStringList& names);
@@ -44,7 +44,7 @@ private:
     void qd_Click();
     void gb_Click();
 
-    Shell& m_shell;
+    AppContext& m_ctx;
     QStringList m_sheetNames;
     bool m_finished = false;
 };

@@ -2,10 +2,10 @@
 
 #include "core/settings/fonttext.h"
 #include "core/settings/settingsstore.h"
+#include "gui/appcontext.h"
 #include "gui/desktop.h"
 #include "gui/main/mainwindow.h"
 #include "gui/settings/appearance.h"
-#include "gui/shell.h"
 #include "gui/spreadsheet/filedialog.h"
 
 #include <QGuiApplication>
@@ -114,10 +114,10 @@ template <class W> W* make(QWidget* parent, std::string_view name)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(Shell& shell, QWidget* parent)
+SettingsWindow::SettingsWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_shell(shell), m_background(builtInBackground())
+      m_ctx(context), m_background(builtInBackground())
 {
     setObjectName(QStringLiteral("设置"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -204,11 +204,11 @@ void SettingsWindow::createControls()
 
 void SettingsWindow::load()
 {
-    SettingsStore& store = m_shell.settings();
-    const MainWindow* main = m_shell.mainWindow();
+    SettingsStore& store = m_ctx.settings;
+    const MainWindow* main = m_ctx.windows.mainWindow();
     // Title and name as the live main window shows them; the picture path from the store.
     if (main) {
-        softtitle->setText(main->titlename->text());
+        softtitle->setText(main->titleLabel->text());
         softname->setText(main->windowTitle());
     } else {
         softtitle->setText(store.read(QStringLiteral("softtitle")));
@@ -216,9 +216,9 @@ void SettingsWindow::load()
     }
     softico->setText(store.read(QStringLiteral("softpic")));
 
-    fillRow(m_title, main ? main->titlename : nullptr, QStringLiteral("titlefont"), Defaults::titleFont);
-    fillRow(m_showk, main ? main->xm : nullptr, QStringLiteral("showkfont"), Defaults::showkFont);
-    fillRow(m_czlb, main ? main->xsjg : nullptr, QStringLiteral("czlbfont"), Defaults::czlbFont);
+    fillRow(m_title, main ? main->titleLabel : nullptr, QStringLiteral("titlefont"), Defaults::titleFont);
+    fillRow(m_showk, main ? main->nameDisplay : nullptr, QStringLiteral("showkfont"), Defaults::showkFont);
+    fillRow(m_czlb, main ? main->resultList : nullptr, QStringLiteral("czlbfont"), Defaults::czlbFont);
 
     确定->move(px(1680), 确定->y());
     关闭->move(px(4560), 关闭->y());
@@ -238,7 +238,7 @@ void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, const Q
     }
     // Only the main window's menu opens this window; should it be gone all the same, show what
     // its next load would apply.
-    std::optional<FontSpec> fontSpec = FontSpec::parse(m_shell.settings().read(storeKey));
+    std::optional<FontSpec> fontSpec = FontSpec::parse(m_ctx.settings.read(storeKey));
     if (!fontSpec)
         fontSpec = FontSpec::parse(fallback);
     row.face->setText(fontSpec->name);
@@ -249,7 +249,7 @@ void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, const Q
 
 void SettingsWindow::pickFont(const FontRow& row)
 {
-    const std::optional<QFont> font = m_shell.desktop().pickFont(this, m_zt.font);
+    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, m_zt.font);
     if (!font)
         return;
     m_zt.font = *font;
@@ -263,7 +263,7 @@ void SettingsWindow::pickFont(const FontRow& row)
 
 void SettingsWindow::pickColour(QLabel* swatch)
 {
-    const std::optional<QColor> colour = m_shell.desktop().pickColor(this, m_zt.colour);
+    const std::optional<QColor> colour = m_ctx.desktop.pickColor(this, m_zt.colour);
     if (!colour || !colour->isValid())
         return;
     m_zt.colour = *colour;
@@ -272,17 +272,17 @@ void SettingsWindow::pickColour(QLabel* swatch)
 
 void SettingsWindow::选择图片_Click()
 {
-    const QString path = FileDialog(m_shell.desktop(), this, 0, QStringLiteral("请选择背景图片"),
+    const QString path = FileDialog(m_ctx.desktop, this, 0, QStringLiteral("请选择背景图片"),
                                     QStringLiteral("JPEG图片 (*.jpg)|*.jpg|"));
     if (!path.isEmpty())
         softico->setText(path);
     else
-        m_shell.desktop().message(this, QStringLiteral("您未选择背景图片！"));
+        m_ctx.desktop.message(this, QStringLiteral("您未选择背景图片！"));
 }
 
 void SettingsWindow::确定_Click()
 {
-    SettingsStore& store = m_shell.settings();
+    SettingsStore& store = m_ctx.settings;
     bool saved = true;
     const auto save = [&](const QString& key, const QString& value) {
         store.save(key, value);
@@ -299,7 +299,7 @@ void SettingsWindow::确定_Click()
     save(QStringLiteral("showkfont"), fontText(m_showk));
     save(QStringLiteral("czlbfont"), fontText(m_czlb));
 
-    Desktop& desktop = m_shell.desktop();
+    Desktop& desktop = m_ctx.desktop;
     if (!saved) {
         // The file could not be written: say so instead of reporting success, and keep the window
         // open with what the user entered; the main window is left as it is.
@@ -307,12 +307,9 @@ void SettingsWindow::确定_Click()
         return;
     }
 
-    Shell& shell = m_shell;
+    WindowRequests& windows = m_ctx.windows;
     close(); // deletes this window once control returns to the event loop
-    shell.unloadMain();
-    QWidget* main = shell.showMain();
-    shell.state().WorkbookPath.clear();
-    desktop.message(main, QStringLiteral("设置成功，请重新导入数据，才能运行！"));
+    windows.rebuildMain();
 }
 
 void SettingsWindow::关闭_Click()
@@ -322,7 +319,7 @@ void SettingsWindow::关闭_Click()
 
 void SettingsWindow::lx_Click()
 {
-    m_shell.showContact();
+    m_ctx.windows.bringUp(WindowKey::Contact);
 }
 
 void SettingsWindow::paintEvent(QPaintEvent*)

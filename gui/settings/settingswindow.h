@@ -8,7 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Shell;
+struct AppContext;
 
 // The settings window "设置": program name, title, background picture and the three fonts with
 // their colours. It reads what the main window shows at the moment it opens; 确定 stores
@@ -18,7 +18,7 @@ class SettingsWindow final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SettingsWindow)
 public:
-    explicit SettingsWindow(Shell& shell, QWidget* parent = nullptr);
+    explicit SettingsWindow(AppContext& context, QWidget* parent = nullptr);
 
     // Designed client size in twips.
     static constexpr int kClientWidth = 9960;
@@ -99,7 +99,7 @@ private:
     void pickFont(const FontRow& row);
     void pickColour(QLabel* swatch);
 
-    Shell& m_shell;
+    AppContext& m_ctx;
     CommonDialog m_zt;
     QPixmap m_background;
     FontRow m_title{};

@@ -31,28 +31,28 @@ struct NameDataWorld
     DrawState& state() { return env.shell->state(); }
     FakeDesktop& desktop() { return env.desktop; }
 
-    QStringList zbItems() const
+    QStringList groupItems() const
     {
         QStringList out;
-        for (int i = 0; i < main->zb->count(); ++i)
-            out << main->zb->itemText(i);
+        for (int i = 0; i < main->groupSelector->count(); ++i)
+            out << main->groupSelector->itemText(i);
         return out;
     }
 
     // The user picks item k of the group selector.
     void pick(int k)
     {
-        main->zb->setCurrentIndex(k);
-        main->zb_Click();
+        main->groupSelector->setCurrentIndex(k);
+        main->onGroupPicked();
     }
 
     // A manual draw: start, one roll step, stop.
     void draw()
     {
-        main->开始->click();
+        main->startButton->click();
         if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
             roll->fire();
-        main->开始->click();
+        main->startButton->click();
     }
 
     // Lets windows closed by their handlers go.

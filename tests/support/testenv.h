@@ -2,10 +2,11 @@
 
 #include "core/settings/settingsstore.h"
 #include "fakedesktop.h"
-#include "gui/shell.h"
+#include "gui/shell/shell.h"
 #include "scriptedrandom.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,4 +59,25 @@ inline void finishWindowTest(std::unique_ptr<TestEnv>& env)
     env.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     verifyNoWindowOpen();
+}
+
+// The key of the window with the given objectName, for tables of cases that name windows.
+inline WindowKey windowKeyOf(const QString& objectName)
+{
+    static const QHash<QString, WindowKey> keys{
+        {QStringLiteral("正在启动"), WindowKey::Splash},
+        {QStringLiteral("main"), WindowKey::Main},
+        {QStringLiteral("提示"), WindowKey::Prompt},
+        {QStringLiteral("特权设置"), WindowKey::Privileged},
+        {QStringLiteral("导入信息"), WindowKey::RangeImport},
+        {QStringLiteral("启动页面"), WindowKey::Loading},
+        {QStringLiteral("重新加载"), WindowKey::Reloading},
+        {QStringLiteral("设置"), WindowKey::Settings},
+        {QStringLiteral("about"), WindowKey::About},
+        {QStringLiteral("使用教程"), WindowKey::Help},
+        {QStringLiteral("lxzz"), WindowKey::Contact},
+        {QStringLiteral("弹窗"), WindowKey::Notice},
+    };
+    Q_ASSERT(keys.contains(objectName));
+    return keys.value(objectName);
 }

@@ -119,14 +119,14 @@ int main(int argc, char* argv[])
     const QString book = env.path(QStringLiteral("名单.xlsx"));
     writeNameList(book);
     env.desktop.answerFile(book);
-    main->导入数据->trigger();
+    main->importAction->trigger();
     if (!env.desktop.messages.isEmpty())
         die(QStringLiteral("the import said: %1").arg(env.desktop.messageTexts().join(" / ")));
     if (env.shell->state().PoolRemaining != static_cast<int>(std::size(kRows)))
         die(QStringLiteral("the import read %1 names").arg(env.shell->state().PoolRemaining));
 
     // Five names drawn by hand from the whole list, without repeats.
-    auto click = [main] { QTest::mouseClick(main->开始, Qt::LeftButton); };
+    auto click = [main] { QTest::mouseClick(main->startButton, Qt::LeftButton); };
     auto roll = [main](int steps) {
         for (int i = 0; i < steps; ++i)
             main->rollTicker()->fire();
@@ -143,20 +143,21 @@ int main(int argc, char* argv[])
         die(QStringLiteral("the draw does not roll"));
     save(main, out.filePath(QStringLiteral("main-drawing.png")));
     click();
-    if (main->drawing() || main->xsjg->toPlainText().count(u'\n') != 5)
-        die(QStringLiteral("the draws did not give six lines: %1").arg(main->xsjg->toPlainText()));
+    if (main->drawing() || main->resultList->toPlainText().count(u'\n') != 5)
+        die(QStringLiteral("the draws did not give six lines: %1").arg(main->resultList->toPlainText()));
     save(main, out.filePath(QStringLiteral("main-drawn.png")));
-    std::printf("drawn: %s\n", qPrintable(main->xsjg->toPlainText().replace(u'\n', QStringLiteral(", "))));
+    std::printf("drawn: %s\n",
+                qPrintable(main->resultList->toPlainText().replace(u'\n', QStringLiteral(", "))));
 
-    main->程序设置->trigger();
-    QWidget* settings = env.shell->window(QStringLiteral("设置"));
+    main->settingsAction->trigger();
+    QWidget* settings = env.shell->window(WindowKey::Settings);
     if (!settings)
         die(QStringLiteral("the settings window did not open"));
     save(settings, out.filePath(QStringLiteral("settings.png")));
     settings->close();
 
-    env.shell->showPrivileged();
-    auto* privileged = qobject_cast<PrivilegedWindow*>(env.shell->window(QStringLiteral("特权设置")));
+    env.shell->bringUp(WindowKey::Privileged);
+    auto* privileged = qobject_cast<PrivilegedWindow*>(env.shell->window(WindowKey::Privileged));
     if (!privileged)
         die(QStringLiteral("the privileged settings did not open"));
     settle(privileged);

@@ -19,8 +19,8 @@ class TestAbout : public QObject
 
     AboutWindow* showAbout()
     {
-        env->shell->showAbout();
-        return qobject_cast<AboutWindow*>(env->shell->window(QStringLiteral("about")));
+        env->shell->bringUp(WindowKey::About);
+        return qobject_cast<AboutWindow*>(env->shell->window(WindowKey::About));
     }
 
 private Q_SLOTS:
@@ -181,7 +181,7 @@ private Q_SLOTS:
             QVERIFY(w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
-        QVERIFY(!env->shell->window(QStringLiteral("about")));
+        QVERIFY(!env->shell->window(WindowKey::About));
         QVERIFY(env->desktop.messages.isEmpty());
         QVERIFY(env->desktop.startedPrograms.isEmpty());
     }

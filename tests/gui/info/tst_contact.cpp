@@ -62,8 +62,8 @@ class TestContact : public QObject
 
     ContactWindow* showContact()
     {
-        env->shell->showContact();
-        return qobject_cast<ContactWindow*>(env->shell->window(QStringLiteral("lxzz")));
+        env->shell->bringUp(WindowKey::Contact);
+        return qobject_cast<ContactWindow*>(env->shell->window(WindowKey::Contact));
     }
 
 private Q_SLOTS:

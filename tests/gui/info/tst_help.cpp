@@ -30,20 +30,20 @@ class TestHelp : public QObject
     {
         switch (which) {
         case About:
-            env->shell->showAbout();
+            env->shell->bringUp(WindowKey::About);
             break;
         case Help:
-            env->shell->showHelp();
+            env->shell->bringUp(WindowKey::Help);
             break;
         case Contact:
-            env->shell->showContact();
+            env->shell->bringUp(WindowKey::Contact);
             break;
         }
     }
     HelpWindow* showHelp()
     {
-        env->shell->showHelp();
-        return qobject_cast<HelpWindow*>(env->shell->window(QStringLiteral("使用教程")));
+        env->shell->bringUp(WindowKey::Help);
+        return qobject_cast<HelpWindow*>(env->shell->window(WindowKey::Help));
     }
     static int openNamed(const QString& name)
     {
@@ -84,10 +84,10 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QSize, size);
         show(which);
-        QWidget* first = env->shell->window(name);
+        QWidget* first = env->shell->window(windowKeyOf(name));
         QVERIFY(first);
         show(which);
-        QCOMPARE(env->shell->window(name), first);
+        QCOMPARE(env->shell->window(windowKeyOf(name)), first);
         QCOMPARE(openNamed(name), 1);
         QVERIFY(!first->isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, button);
         show(which);
-        QPointer<QWidget> first = env->shell->window(name);
+        QPointer<QWidget> first = env->shell->window(windowKeyOf(name));
         auto* label = first->findChild<QLabel*>();
         const QString designed = label->text();
         const QString labelName = label->objectName();
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(openNamed(name), 0);
 
         show(which);
-        QWidget* again = env->shell->window(name);
+        QWidget* again = env->shell->window(windowKeyOf(name));
         QVERIFY(again);
         QCOMPARE(again->findChild<QLabel*>(labelName)->text(), designed);
     }
@@ -137,7 +137,8 @@ private Q_SLOTS:
 
         show(which);
         QVERIFY(main->isVisible());
-        QTest::mouseClick(env->shell->window(name)->findChild<QPushButton*>(button), Qt::LeftButton);
+        QTest::mouseClick(env->shell->window(windowKeyOf(name))->findChild<QPushButton*>(button),
+                          Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QCOMPARE(env->shell->mainWindow(), main);
@@ -149,10 +150,10 @@ private Q_SLOTS:
 
     void twoWindowsAtOnce()
     {
-        env->shell->showHelp();
-        env->shell->showContact();
-        env->shell->showAbout();
-        env->shell->showHelp();
+        env->shell->bringUp(WindowKey::Help);
+        env->shell->bringUp(WindowKey::Contact);
+        env->shell->bringUp(WindowKey::About);
+        env->shell->bringUp(WindowKey::Help);
         QCOMPARE(openNamed(QStringLiteral("使用教程")), 1);
         QCOMPARE(openNamed(QStringLiteral("lxzz")), 1);
         QCOMPARE(openNamed(QStringLiteral("about")), 1);

@@ -123,7 +123,7 @@ private Q_SLOTS:
         else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
             shown = p->toPlainText();
         else if (qobject_cast<QComboBox*>(c))
-            shown = c == m.w->zb ? m.w->zbText() : qobject_cast<QComboBox*>(c)->currentText();
+            shown = c == m.w->groupSelector ? m.w->groupText() : qobject_cast<QComboBox*>(c)->currentText();
         QCOMPARE(shown, text);
         QCOMPARE(m.w->client()->size(), designedPx);
         QCOMPARE(c->geometry(), MainLayout::toPixels(twips));
@@ -139,38 +139,39 @@ private Q_SLOTS:
         Main m;
         MainWindow* w = m.show();
         const QList<QPair<QWidget*, const char*>> members = {
-            {w->说明, "说明"},     {w->miao, "miao"},     {w->重置, "重置"},     {w->zf, "zf"},
-            {w->cqms, "cqms"},     {w->关闭, "关闭"},     {w->清空, "清空"},     {w->开始, "开始"},
-            {w->zb, "zb"},         {w->xsjg, "xsjg"},     {w->kqtq, "kqtq"},     {w->ksts, "ksts"},
-            {w->xm, "xm"},         {w->bj, "bj"},         {w->秒, "秒"},         {w->Label5, "Label5"},
-            {w->Label4, "Label4"}, {w->Label3, "Label3"}, {w->Label2, "Label2"}, {w->titlename, "titlename"},
-            {w->Image1, "Image1"}};
+            {w->secondsHelpButton, "说明"}, {w->secondsEdit, "miao"},     {w->resetButton, "重置"},
+            {w->repeatSelector, "zf"},      {w->modeSelector, "cqms"},    {w->closeButton, "关闭"},
+            {w->clearButton, "清空"},       {w->startButton, "开始"},     {w->groupSelector, "zb"},
+            {w->resultList, "xsjg"},        {w->presetMarker, "kqtq"},    {w->startHint, "ksts"},
+            {w->nameDisplay, "xm"},         {w->displayFrame, "bj"},      {w->secondsLabel, "秒"},
+            {w->repeatLabel, "Label5"},     {w->modeLabel, "Label4"},     {w->resultListLabel, "Label3"},
+            {w->groupLabel, "Label2"},      {w->titleLabel, "titlename"}, {w->backgroundImage, "Image1"}};
         for (const auto& [member, name] : members)
             QCOMPARE(member, m.control(name));
         QCOMPARE(w->objectName(), QStringLiteral("main"));
-        QCOMPARE(m.env.desktop.ticker(QStringLiteral("Timer1")), w->Timer1);
-        QCOMPARE(m.env.desktop.ticker(QStringLiteral("Timer2")), w->Timer2);
-        QVERIFY(!w->Timer1->isEnabled() && w->Timer1->interval() == 0);
-        QVERIFY(!w->Timer2->isEnabled() && w->Timer2->interval() == 0);
+        QCOMPARE(m.env.desktop.ticker(QStringLiteral("Timer1")), w->autoStopTimer);
+        QCOMPARE(m.env.desktop.ticker(QStringLiteral("Timer2")), w->exitTimer);
+        QVERIFY(!w->autoStopTimer->isEnabled() && w->autoStopTimer->interval() == 0);
+        QVERIFY(!w->exitTimer->isEnabled() && w->exitTimer->interval() == 0);
     }
 
     void selectorsAndMenu()
     {
         Main m;
         MainWindow* w = m.show();
-        QCOMPARE(w->zf->count(), 2);
-        QCOMPARE(w->zf->itemText(1), QStringLiteral("重  复"));
-        QCOMPARE(w->cqms->itemText(0), QStringLiteral("自动"));
-        QCOMPARE(w->cqms->itemText(1), QStringLiteral("手动"));
-        QCOMPARE(w->zb->count(), 0);
+        QCOMPARE(w->repeatSelector->count(), 2);
+        QCOMPARE(w->repeatSelector->itemText(1), QStringLiteral("重  复"));
+        QCOMPARE(w->modeSelector->itemText(0), QStringLiteral("自动"));
+        QCOMPARE(w->modeSelector->itemText(1), QStringLiteral("手动"));
+        QCOMPARE(w->groupSelector->count(), 0);
         QStringList commands;
         for (QAction* a : w->menuBar()->actions()) {
             QVERIFY(!a->menu());
             commands << a->text();
         }
         QCOMPARE(commands, (QStringList{"导入数据", "导出模板", "使用说明", "联系作者", "程序设置", "关于"}));
-        QCOMPARE(w->导入数据, w->menuBar()->actions().at(0));
-        QCOMPARE(w->关于, w->menuBar()->actions().at(5));
+        QCOMPARE(w->importAction, w->menuBar()->actions().at(0));
+        QCOMPARE(w->aboutAction, w->menuBar()->actions().at(5));
     }
 
     // The commands that open a window open it without modality, once.
@@ -196,11 +197,11 @@ private Q_SLOTS:
         auto* action = w->findChild<QAction*>(command);
         QVERIFY(action);
         action->trigger();
-        QWidget* opened = m.env.shell->window(window);
+        QWidget* opened = m.env.shell->window(windowKeyOf(window));
         QVERIFY(opened && opened->isVisible());
         QVERIFY(!opened->isModal());
         action->trigger();
-        QCOMPARE(m.env.shell->window(window), opened);
+        QCOMPARE(m.env.shell->window(windowKeyOf(window)), opened);
         QCOMPARE(m.env.shell->mainWindow(), w);
     }
 
@@ -222,16 +223,16 @@ private Q_SLOTS:
     {
         Main m;
         MainWindow* w = m.show();
-        QCOMPARE(Appearance::colourValue(w->kqtq), 0x00FF80FF);
-        QCOMPARE(w->kqtq->palette().color(QPalette::WindowText), QColor(0xFF, 0x80, 0xFF));
+        QCOMPARE(Appearance::colourValue(w->presetMarker), 0x00FF80FF);
+        QCOMPARE(w->presetMarker->palette().color(QPalette::WindowText), QColor(0xFF, 0x80, 0xFF));
         const QColor face20 = Appearance::resolveColour(sys(0x80000014u));
-        QVERIFY(w->xm->autoFillBackground() && w->ksts->autoFillBackground());
-        QCOMPARE(w->xm->palette().color(QPalette::Window), face20);
-        QCOMPARE(w->ksts->palette().color(QPalette::Window), face20);
-        QCOMPARE(w->bj->palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(w->bj->frameShape(), QFrame::Box);
-        QVERIFY(!w->titlename->autoFillBackground() && !w->Label3->autoFillBackground());
-        QCOMPARE(w->xsjg->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(w->nameDisplay->autoFillBackground() && w->startHint->autoFillBackground());
+        QCOMPARE(w->nameDisplay->palette().color(QPalette::Window), face20);
+        QCOMPARE(w->startHint->palette().color(QPalette::Window), face20);
+        QCOMPARE(w->displayFrame->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(w->displayFrame->frameShape(), QFrame::Box);
+        QVERIFY(!w->titleLabel->autoFillBackground() && !w->resultListLabel->autoFillBackground());
+        QCOMPARE(w->resultList->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(!w->windowIcon().isNull());
         QCOMPARE(MainArt::background().size(), QSize(880, 533));
         QCOMPARE(MainArt::picture().size(), QSize(726, 506));
@@ -245,21 +246,21 @@ private Q_SLOTS:
         MainWindow* w = m.show();
         QCOMPARE(w->windowTitle(), ContactInfo::defaultCaption());
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Tolvane抽签程序 （By ")));
-        QCOMPARE(w->titlename->text(), QStringLiteral("通用随机抽签程序"));
-        const QFont t = w->titlename->font();
+        QCOMPARE(w->titleLabel->text(), QStringLiteral("通用随机抽签程序"));
+        const QFont t = w->titleLabel->font();
         QCOMPARE(t.family(), QStringLiteral("楷体"));
         QCOMPARE(t.pointSizeF(), 38.0);
         QVERIFY(!t.bold() && !t.italic());
-        QCOMPARE(Appearance::colourValue(w->titlename), 0);
-        QCOMPARE(w->xm->font().family(), QStringLiteral("楷体"));
-        QCOMPARE(w->xm->font().pointSizeF(), 60.0);
-        QCOMPARE(Appearance::colourValue(w->xm), sys(0x80000012u));
-        QCOMPARE(w->xm->palette().color(QPalette::WindowText),
+        QCOMPARE(Appearance::colourValue(w->titleLabel), 0);
+        QCOMPARE(w->nameDisplay->font().family(), QStringLiteral("楷体"));
+        QCOMPARE(w->nameDisplay->font().pointSizeF(), 60.0);
+        QCOMPARE(Appearance::colourValue(w->nameDisplay), sys(0x80000012u));
+        QCOMPARE(w->nameDisplay->palette().color(QPalette::WindowText),
                  QApplication::palette().color(QPalette::ButtonText));
-        QCOMPARE(w->xsjg->font().pointSizeF(), 21.75);
-        QCOMPARE(Appearance::colourValue(w->xsjg), sys(0x80000008u));
-        QCOMPARE(Appearance::colourValue(w->ksts), sys(0x80000012u));
-        QCOMPARE(w->ksts->font().pointSizeF(), 43.0);
+        QCOMPARE(w->resultList->font().pointSizeF(), 21.75);
+        QCOMPARE(Appearance::colourValue(w->resultList), sys(0x80000008u));
+        QCOMPARE(Appearance::colourValue(w->startHint), sys(0x80000012u));
+        QCOMPARE(w->startHint->font().pointSizeF(), 43.0);
         QCOMPARE(m.env.shell->state().GroupDrawCount, std::vector<std::int32_t>{});
         QCOMPARE(m.env.shell->state().PresetMode, QString());
         QCOMPARE(int(m.env.shell->state().AutoStopSeconds), 3);
@@ -272,7 +273,7 @@ private Q_SLOTS:
         m.env.settings->save(QStringLiteral("softname"), QStringLiteral("我的抽签"));
         m.env.settings->save(QStringLiteral("czms"), QStringLiteral("顺序抽选"));
         MainWindow* w = m.show();
-        QCOMPARE(w->titlename->text(), QStringLiteral("年会抽奖"));
+        QCOMPARE(w->titleLabel->text(), QStringLiteral("年会抽奖"));
         QCOMPARE(w->windowTitle(), QStringLiteral("我的抽签"));
         QCOMPARE(m.env.shell->state().PresetMode, QStringLiteral("顺序抽选"));
     }
@@ -342,17 +343,17 @@ private Q_SLOTS:
         m.env.settings->save(QStringLiteral("showkfont"), showkfont);
         m.env.settings->save(QStringLiteral("czlbfont"), czlbfont);
         MainWindow* w = m.show();
-        QCOMPARE(w->titlename->font().family(), titleFace);
-        QCOMPARE(w->titlename->font().pointSizeF(), titleSize);
-        QCOMPARE(w->titlename->font().bold(), titleBold);
-        QCOMPARE(w->titlename->font().italic(), titleItalic);
-        QCOMPARE(Appearance::colourValue(w->titlename), titleColour);
-        QCOMPARE(w->xm->font().family(), showFace);
-        QCOMPARE(Appearance::colourValue(w->xm), showColour);
-        QCOMPARE(Appearance::colourValue(w->ksts), showColour);
-        QCOMPARE(w->xsjg->font().pointSizeF(), listSize);
-        QCOMPARE(w->ksts->font().pointSizeF(), 43.0);
-        QCOMPARE(w->LayoutRatios[19].font, titleSize / 7920.0);
+        QCOMPARE(w->titleLabel->font().family(), titleFace);
+        QCOMPARE(w->titleLabel->font().pointSizeF(), titleSize);
+        QCOMPARE(w->titleLabel->font().bold(), titleBold);
+        QCOMPARE(w->titleLabel->font().italic(), titleItalic);
+        QCOMPARE(Appearance::colourValue(w->titleLabel), titleColour);
+        QCOMPARE(w->nameDisplay->font().family(), showFace);
+        QCOMPARE(Appearance::colourValue(w->nameDisplay), showColour);
+        QCOMPARE(Appearance::colourValue(w->startHint), showColour);
+        QCOMPARE(w->resultList->font().pointSizeF(), listSize);
+        QCOMPARE(w->startHint->font().pointSizeF(), 43.0);
+        QCOMPARE(w->layoutRatios()[19].font, titleSize / 7920.0);
     }
 
     void layoutRatiosOfTheLoad()
@@ -360,21 +361,21 @@ private Q_SLOTS:
         Main m;
         m.env.settings->save(QStringLiteral("titlefont"), QStringLiteral("楷体,粗体,40,0"));
         MainWindow* w = m.show();
-        QCOMPARE(int(w->LayoutRatios.size()), 20);
+        QCOMPARE(int(w->layoutRatios().size()), 20);
         QStringList names;
         for (QWidget* c : w->scaledControls())
             names << c->objectName();
         QCOMPARE(names, (QStringList{"说明", "miao",   "重置",   "zf",     "cqms",   "关闭",     "清空",
                                      "开始", "zb",     "xsjg",   "kqtq",   "ksts",   "xm",       "bj",
                                      "秒",   "Label5", "Label4", "Label3", "Label2", "titlename"}));
-        const MainLayout::Ratios title = w->LayoutRatios[19];
+        const MainLayout::Ratios title = w->layoutRatios()[19];
         QCOMPARE(title.left, 360.0 / 13155.0);
         QCOMPARE(title.top, 240.0 / 7920.0);
         QCOMPARE(title.width, 12255.0 / 13155.0);
         QCOMPARE(title.height, 855.0 / 7920.0);
         QCOMPARE(title.font, 40.0 / 7920.0);
-        QCOMPARE(w->LayoutRatios[11].font, 43.0 / 7920.0); // ksts after the load set 43 points
-        for (const MainLayout::Ratios& r : w->LayoutRatios)
+        QCOMPARE(w->layoutRatios()[11].font, 43.0 / 7920.0); // ksts after the load set 43 points
+        for (const MainLayout::Ratios& r : w->layoutRatios())
             QVERIFY(r.width > 0 && r.height > 0 && r.font > 0);
     }
 
@@ -410,12 +411,12 @@ private Q_SLOTS:
                          std::abs(g.height() - designed.height() * fy) <= fy + 1,
                      d.name);
             QCOMPARE(g, MainLayout::toPixels(
-                            MainLayout::scale(w->LayoutRatios[static_cast<std::size_t>(i)], twips).twips));
+                            MainLayout::scale(w->layoutRatios()[static_cast<std::size_t>(i)], twips).twips));
             QCOMPARE(c->font().pointSizeF(),
-                     w->LayoutRatios[static_cast<std::size_t>(i)].font * twips.height());
+                     w->layoutRatios()[static_cast<std::size_t>(i)].font * twips.height());
         }
-        QCOMPARE(w->titlename->font().pointSizeF(), 38.0 * client.height() / 528.0);
-        QCOMPARE(w->titlename->font().family(), QStringLiteral("楷体")); // only the size follows
+        QCOMPARE(w->titleLabel->font().pointSizeF(), 38.0 * client.height() / 528.0);
+        QCOMPARE(w->titleLabel->font().family(), QStringLiteral("楷体")); // only the size follows
     }
 
     // A zero client area gives zero rectangles; the font sizes are refused and stay.
@@ -426,11 +427,11 @@ private Q_SLOTS:
         w->client()->resize(0, 0);
         for (QWidget* c : w->scaledControls())
             QCOMPARE(c->geometry(), QRect(0, 0, 0, 0));
-        QCOMPARE(w->xm->font().pointSizeF(), 60.0);
+        QCOMPARE(w->nameDisplay->font().pointSizeF(), 60.0);
         m.setClient(QSize(878, 528));
         m.setClient(designedPx);
-        QCOMPARE(w->xm->geometry(), MainLayout::toPixels(QRectF(480, 2790, 12135, 1485)));
-        QCOMPARE(w->xm->font().pointSizeF(), 60.0);
+        QCOMPARE(w->nameDisplay->geometry(), MainLayout::toPixels(QRectF(480, 2790, 12135, 1485)));
+        QCOMPARE(w->nameDisplay->font().pointSizeF(), 60.0);
     }
 
     void backgroundPicture_data()
@@ -465,20 +466,20 @@ private Q_SLOTS:
         }
         m.env.settings->save(QStringLiteral("softpic"), path);
         MainWindow* w = m.show();
-        const QSize builtInSize = w->Image1->pixmap().size();
+        const QSize builtInSize = w->backgroundImage->pixmap().size();
         for (const QSize client : {designedPx, QSize(1000, 300)}) {
             m.setClient(client);
-            QVERIFY(w->Image1->hasScaledContents());
-            QCOMPARE(w->Image1->pixmap().isNull(), empty);
+            QVERIFY(w->backgroundImage->hasScaledContents());
+            QCOMPARE(w->backgroundImage->pixmap().isNull(), empty);
             if (builtIn) {
-                QCOMPARE(w->Image1->geometry(), MainLayout::toPixels(QRectF(0, 0, 12735, 7920)));
-                QCOMPARE(w->Image1->pixmap().size(), QSize(726, 506));
+                QCOMPARE(w->backgroundImage->geometry(), MainLayout::toPixels(QRectF(0, 0, 12735, 7920)));
+                QCOMPARE(w->backgroundImage->pixmap().size(), QSize(726, 506));
             } else {
-                QCOMPARE(w->Image1->geometry(), QRect(QPoint(0, 0), client));
+                QCOMPARE(w->backgroundImage->geometry(), QRect(QPoint(0, 0), client));
             }
             if (!empty && !builtIn)
-                QCOMPARE(w->Image1->pixmap().size(), QSize(40, 30));
-            QCOMPARE(w->titlename->geometry().width(),
+                QCOMPARE(w->backgroundImage->pixmap().size(), QSize(40, 30));
+            QCOMPARE(w->titleLabel->geometry().width(),
                      qRound(12255.0 / 13155.0 * client.width())); // the controls scale anyway
         }
         Q_UNUSED(builtInSize);
@@ -489,34 +490,34 @@ private Q_SLOTS:
     {
         Main m;
         MainWindow* w = m.show();
-        QVERIFY(w->Image1->pixmap().isNull());
+        QVERIFY(w->backgroundImage->pixmap().isNull());
         const QString path = m.env.path(QStringLiteral("later.png"));
         QImage img(10, 10, QImage::Format_RGB32);
         img.fill(Qt::blue);
         QVERIFY(img.save(path));
         m.env.settings->save(QStringLiteral("softpic"), path);
         m.setClient(QSize(900, 500));
-        QCOMPARE(w->Image1->pixmap().size(), QSize(10, 10));
+        QCOMPARE(w->backgroundImage->pixmap().size(), QSize(10, 10));
     }
 
     void exitCountdown()
     {
         Main m;
         QPointer<MainWindow> w = m.show();
-        QTest::mouseClick(w->关闭, Qt::LeftButton);
+        QTest::mouseClick(w->closeButton, Qt::LeftButton);
         QVERIFY(w->isHidden());
-        QCOMPARE(int(w->ExitCountdown), 60);
-        QVERIFY(w->Timer2->isRunning());
-        QCOMPARE(w->Timer2->interval(), 1000);
+        QCOMPARE(int(w->exitCountdown()), 60);
+        QVERIFY(w->exitTimer->isRunning());
+        QCOMPARE(w->exitTimer->interval(), 1000);
         for (int i = 0; i < 59; ++i)
-            w->Timer2->fire();
+            w->exitTimer->fire();
         QVERIFY(!w.isNull());
         QCOMPARE(m.env.shell->mainWindow(), w.data());
-        QVERIFY(!m.env.shell->window(QStringLiteral("弹窗")));
-        w->Timer2->fire();
+        QVERIFY(!m.env.shell->window(WindowKey::Notice));
+        w->exitTimer->fire();
         QVERIFY(w.isNull());
         QCOMPARE(m.env.shell->mainWindow(), nullptr);
-        QWidget* notice = m.env.shell->window(QStringLiteral("弹窗"));
+        QWidget* notice = m.env.shell->window(WindowKey::Notice);
         QVERIFY(notice && notice->isVisible());
     }
 
@@ -529,21 +530,21 @@ private Q_SLOTS:
                         {QStringLiteral("组1"), QStringLiteral("李四")}});
         s.WorkbookPath = QStringLiteral("/data/names.xlsx");
         MainWindow* w = m.show();
-        w->zb->addItems({QStringLiteral("全部"), QStringLiteral("组1")});
-        w->zf->setCurrentIndex(1);
-        w->cqms->setCurrentIndex(0);
-        w->cqms_Click();
-        w->xsjg->setPlainText(QStringLiteral("组1:张华"));
+        w->groupSelector->addItems({QStringLiteral("全部"), QStringLiteral("组1")});
+        w->repeatSelector->setCurrentIndex(1);
+        w->modeSelector->setCurrentIndex(0);
+        w->onModePicked();
+        w->resultList->setPlainText(QStringLiteral("组1:张华"));
         m.env.shell->unloadMain();
         s.WorkbookPath.clear();
         w = m.show();
-        QCOMPARE(w->zb->count(), 0);
-        QCOMPARE(w->zbText(), QStringLiteral("全部"));
-        QCOMPARE(w->zf->currentText(), QStringLiteral("不重复"));
-        QCOMPARE(w->cqms->currentText(), QStringLiteral("手动"));
-        QVERIFY(w->miao->isHidden());
-        QCOMPARE(w->miao->text(), QStringLiteral("3"));
-        QVERIFY(w->xsjg->toPlainText().isEmpty());
+        QCOMPARE(w->groupSelector->count(), 0);
+        QCOMPARE(w->groupText(), QStringLiteral("全部"));
+        QCOMPARE(w->repeatSelector->currentText(), QStringLiteral("不重复"));
+        QCOMPARE(w->modeSelector->currentText(), QStringLiteral("手动"));
+        QVERIFY(w->secondsEdit->isHidden());
+        QCOMPARE(w->secondsEdit->text(), QStringLiteral("3"));
+        QVERIFY(w->resultList->toPlainText().isEmpty());
         QCOMPARE(s.PoolRemaining, 2);
     }
 

@@ -36,14 +36,14 @@ struct Draw
         if (!pool.empty()) {
             s.WorkbookPath = QStringLiteral("/data/names.xlsx");
             s.GroupDrawCount.assign(static_cast<std::size_t>(s.groupCount()), 0);
-            w->zb->clear();
-            w->zb->addItem(QStringLiteral("全部"));
-            w->zb->addItems(s.GroupIndex);
-            w->开始->setEnabled(true);
+            w->groupSelector->clear();
+            w->groupSelector->addItem(QStringLiteral("全部"));
+            w->groupSelector->addItems(s.GroupIndex);
+            w->startButton->setEnabled(true);
         }
     }
     DrawState& state() { return env.shell->state(); }
-    void click() { QTest::mouseClick(w->开始, Qt::LeftButton); }
+    void click() { QTest::mouseClick(w->startButton, Qt::LeftButton); }
     void pick(QComboBox* box, const QString& text)
     {
         const int i = box->findText(text);
@@ -68,7 +68,7 @@ struct Draw
     // One manual draw: the start picks whole-pool row p (or group position p), then stops.
     void drawAt(int p)
     {
-        const int k = w->zb->currentIndex();
+        const int k = w->groupSelector->currentIndex();
         env.random.push(
             at(p, k >= 1 ? state().GroupRemaining[static_cast<std::size_t>(k - 1)] : state().PoolRemaining));
         if (k < 1)
@@ -76,7 +76,7 @@ struct Draw
         click();
         click();
     }
-    QString results() const { return w->xsjg->toPlainText(); }
+    QString results() const { return w->resultList->toPlainText(); }
 
     TestEnv env;
     MainWindow* w = nullptr;
@@ -104,8 +104,8 @@ private Q_SLOTS:
         Draw d({});
         d.state().WorkbookPath = workbook;
         d.click();
-        QCOMPARE(d.w->开始->text(), QStringLiteral("开 始"));
-        QVERIFY(!d.w->ksts->isHidden());
+        QCOMPARE(d.w->startButton->text(), QStringLiteral("开 始"));
+        QVERIFY(!d.w->startHint->isHidden());
         QVERIFY(d.env.desktop.messages.isEmpty());
         QCOMPARE(d.env.random.draws, 0);
         QVERIFY(!d.w->rollTicker()->isEnabled());
@@ -137,8 +137,8 @@ private Q_SLOTS:
         QFETCH(int, poolLeft);
         QFETCH(int, groupLeft);
         Draw d;
-        d.pick(d.w->zb, group);
-        d.pick(d.w->zf, repeat);
+        d.pick(d.w->groupSelector, group);
+        d.pick(d.w->repeatSelector, repeat);
         const bool whole = group == QStringLiteral("全部");
         const QString name = line.section(':', 1);
         for (int p : picks) {
@@ -147,25 +147,25 @@ private Q_SLOTS:
                 d.env.random.push(0.0f);
         }
         d.click();
-        QCOMPARE(d.w->开始->text(), QStringLiteral("停 止"));
-        QVERIFY(d.w->ksts->isHidden());
+        QCOMPARE(d.w->startButton->text(), QStringLiteral("停 止"));
+        QVERIFY(d.w->startHint->isHidden());
         QVERIFY(d.w->rollTicker()->isRunning());
-        QVERIFY(!d.w->zb->isEnabled()); // the selection cannot change under a rolling draw
+        QVERIFY(!d.w->groupSelector->isEnabled()); // the selection cannot change under a rolling draw
         d.roll(int(picks.size()) - 1);
-        QCOMPARE(d.w->xm->text(), name);
+        QCOMPARE(d.w->nameDisplay->text(), name);
         QCOMPARE(d.env.random.reseeds, int(picks.size())); // a fresh seed before every pick
         d.click();
-        QCOMPARE(d.w->开始->text(), QStringLiteral("开 始"));
-        QVERIFY(d.w->开始->isEnabled());
-        QCOMPARE(d.w->xm->text(), name);
+        QCOMPARE(d.w->startButton->text(), QStringLiteral("开 始"));
+        QVERIFY(d.w->startButton->isEnabled());
+        QCOMPARE(d.w->nameDisplay->text(), name);
         QCOMPARE(d.results(), line);
         QCOMPARE(d.state().PoolRemaining, poolLeft);
         QCOMPARE(d.state().GroupRemaining[1], groupLeft);
         QVERIFY(!d.w->rollTicker()->isEnabled());
-        QVERIFY(d.w->zb->isEnabled());
-        QCOMPARE(d.w->xsjg->textCursor().position(), d.results().size());
+        QVERIFY(d.w->groupSelector->isEnabled());
+        QCOMPARE(d.w->resultList->textCursor().position(), d.results().size());
         d.roll(3); // a late tick of the roll changes nothing
-        QCOMPARE(d.w->xm->text(), name);
+        QCOMPARE(d.w->nameDisplay->text(), name);
     }
 
     // The first pick comes with the start, so an immediate stop gives a name of this draw.
@@ -176,7 +176,7 @@ private Q_SLOTS:
         d.env.random.push(at(3, 5));
         d.env.random.push(0.0f);
         d.click();
-        QCOMPARE(d.w->xm->text(), QStringLiteral("王五"));
+        QCOMPARE(d.w->nameDisplay->text(), QStringLiteral("王五"));
         d.click();
         QCOMPARE(d.results(), QStringLiteral("组1:王五"));
     }
@@ -200,16 +200,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, mode);
         Draw d({{"组1", "张华"}});
-        d.pick(d.w->cqms, mode);
+        d.pick(d.w->modeSelector, mode);
         d.click();
         QCOMPARE(d.env.desktop.messageTexts(),
                  QStringList{QStringLiteral("您所选择的组别【全部】只剩最后一个了，抽中者为：张华")});
-        QCOMPARE(d.w->xm->text(), QStringLiteral("张华"));
+        QCOMPARE(d.w->nameDisplay->text(), QStringLiteral("张华"));
         QCOMPARE(d.results(), QStringLiteral("\n组1:张华")); // this path always starts a new line
-        QCOMPARE(d.w->开始->text(), QStringLiteral("开 始"));
-        QVERIFY(!d.w->开始->isEnabled());
+        QCOMPARE(d.w->startButton->text(), QStringLiteral("开 始"));
+        QVERIFY(!d.w->startButton->isEnabled());
         QCOMPARE(d.state().PoolRemaining, 0);
-        QVERIFY(!d.w->Timer1->isEnabled());
+        QVERIFY(!d.w->autoStopTimer->isEnabled());
         QVERIFY(!d.w->rollTicker()->isEnabled());
         QCOMPARE(d.env.random.draws, 0);
     }
@@ -217,24 +217,24 @@ private Q_SLOTS:
     void groupOfThreeDrawnThrice()
     {
         Draw d;
-        d.pick(d.w->zb, QStringLiteral("组1"));
+        d.pick(d.w->groupSelector, QStringLiteral("组1"));
         d.drawAt(3);
         d.drawAt(1);
-        QVERIFY(d.w->开始->isEnabled());
+        QVERIFY(d.w->startButton->isEnabled());
         d.click();
         QCOMPARE(d.env.desktop.messages.size(), 1);
         QVERIFY(
             d.env.desktop.messages[0].text.startsWith(QStringLiteral("您所选择的组别【组1】只剩最后一个了")));
         QCOMPARE(d.state().GroupRemaining[0], 0);
-        QVERIFY(!d.w->开始->isEnabled());
+        QVERIFY(!d.w->startButton->isEnabled());
         QCOMPARE(d.results(), QStringLiteral("组1:钱七\n组1:张华\n组1:王五"));
         QCOMPARE(d.state().PoolRemaining, 5);
         // Picking the exhausted group tells so; the whole pool has names left.
-        d.pick(d.w->zb, QStringLiteral("组1"));
+        d.pick(d.w->groupSelector, QStringLiteral("组1"));
         QCOMPARE(d.env.desktop.messages.last().text, QStringLiteral("您所选择的组别【组1】已经全部抽过了！"));
-        QVERIFY(!d.w->开始->isEnabled());
-        d.pick(d.w->zb, QStringLiteral("全部"));
-        QVERIFY(d.w->开始->isEnabled());
+        QVERIFY(!d.w->startButton->isEnabled());
+        d.pick(d.w->groupSelector, QStringLiteral("全部"));
+        QVERIFY(d.w->startButton->isEnabled());
         QCOMPARE(d.env.desktop.messages.size(), 2);
     }
 
@@ -243,12 +243,12 @@ private Q_SLOTS:
     {
         Draw d;
         d.state().GroupRemaining[0] = 0;
-        d.w->zb->setCurrentIndex(1);
-        d.w->zb->clear();
-        d.w->zb->addItems({QStringLiteral("全部"), QStringLiteral("组1"), QStringLiteral("组2")});
-        d.w->zb->setCurrentIndex(1);
+        d.w->groupSelector->setCurrentIndex(1);
+        d.w->groupSelector->clear();
+        d.w->groupSelector->addItems({QStringLiteral("全部"), QStringLiteral("组1"), QStringLiteral("组2")});
+        d.w->groupSelector->setCurrentIndex(1);
         QVERIFY(d.env.desktop.messages.isEmpty());
-        QVERIFY(d.w->开始->isEnabled());
+        QVERIFY(d.w->startButton->isEnabled());
     }
 
     void wholePoolExhausted()
@@ -256,11 +256,11 @@ private Q_SLOTS:
         Draw d({{"组1", "张华"}, {"组2", "小李"}});
         d.drawAt(1);
         d.click(); // the last one by the single-name start
-        QVERIFY(!d.w->开始->isEnabled());
-        d.pick(d.w->zb, QStringLiteral("全部"));
+        QVERIFY(!d.w->startButton->isEnabled());
+        d.pick(d.w->groupSelector, QStringLiteral("全部"));
         QCOMPARE(d.env.desktop.messages.last().text,
                  QStringLiteral("您所选择的组别【全部】已经全部抽过了！"));
-        QVERIFY(!d.w->开始->isEnabled());
+        QVERIFY(!d.w->startButton->isEnabled());
     }
 
     void automaticDraw_data()
@@ -278,33 +278,34 @@ private Q_SLOTS:
         QFETCH(float, r);
         QFETCH(int, countdown);
         Draw d;
-        d.pick(d.w->cqms, QStringLiteral("自动"));
-        QVERIFY(!d.w->miao->isHidden() && !d.w->秒->isHidden() && !d.w->说明->isHidden());
-        d.w->miao->setText(seconds);
+        d.pick(d.w->modeSelector, QStringLiteral("自动"));
+        QVERIFY(!d.w->secondsEdit->isHidden() && !d.w->secondsLabel->isHidden() &&
+                !d.w->secondsHelpButton->isHidden());
+        d.w->secondsEdit->setText(seconds);
         d.env.random.push(r);
         d.env.random.push(at(2, 5));
         d.env.random.push(0.0f);
         d.click();
         QCOMPARE(int(d.state().AutoStopSeconds), seconds.toInt());
         QCOMPARE(int(d.state().StopCountdown), countdown);
-        QVERIFY(!d.w->开始->isEnabled());
-        QVERIFY(d.w->Timer1->isRunning());
-        QCOMPARE(d.w->Timer1->interval(), 1000);
-        QCOMPARE(d.w->xm->text(), QStringLiteral("小李"));
+        QVERIFY(!d.w->startButton->isEnabled());
+        QVERIFY(d.w->autoStopTimer->isRunning());
+        QCOMPARE(d.w->autoStopTimer->interval(), 1000);
+        QCOMPARE(d.w->nameDisplay->text(), QStringLiteral("小李"));
         for (int i = 1; i < countdown; ++i) {
-            d.w->Timer1->fire();
-            QCOMPARE(d.w->开始->text(), QStringLiteral("停 止"));
+            d.w->autoStopTimer->fire();
+            QCOMPARE(d.w->startButton->text(), QStringLiteral("停 止"));
         }
         QVERIFY(d.results().isEmpty());
-        d.w->Timer1->fire();
-        QCOMPARE(d.w->开始->text(), QStringLiteral("开 始"));
-        QVERIFY(d.w->开始->isEnabled());
-        QVERIFY(!d.w->Timer1->isEnabled());
+        d.w->autoStopTimer->fire();
+        QCOMPARE(d.w->startButton->text(), QStringLiteral("开 始"));
+        QVERIFY(d.w->startButton->isEnabled());
+        QVERIFY(!d.w->autoStopTimer->isEnabled());
         QVERIFY(!d.w->rollTicker()->isEnabled());
-        QCOMPARE(d.w->xm->text(), QStringLiteral("小李"));
+        QCOMPARE(d.w->nameDisplay->text(), QStringLiteral("小李"));
         QCOMPARE(d.results(), QStringLiteral("组2:小李"));
         QCOMPARE(d.state().PoolRemaining, 4);
-        d.w->Timer1->fire(); // a stray tick after the end finishes nothing
+        d.w->autoStopTimer->fire(); // a stray tick after the end finishes nothing
         QCOMPARE(d.results(), QStringLiteral("组2:小李"));
     }
 
@@ -312,16 +313,16 @@ private Q_SLOTS:
     void automaticThenSingleName()
     {
         Draw d({{"组1", "张华"}, {"组2", "小李"}});
-        d.pick(d.w->cqms, QStringLiteral("自动"));
+        d.pick(d.w->modeSelector, QStringLiteral("自动"));
         d.env.random.push(0.0f);
         d.env.random.push(at(2, 2));
         d.click();
-        d.w->Timer1->fire();
+        d.w->autoStopTimer->fire();
         QCOMPARE(d.results(), QStringLiteral("组2:小李"));
-        QVERIFY(d.w->开始->isEnabled());
+        QVERIFY(d.w->startButton->isEnabled());
         d.click();
         QCOMPARE(d.results(), QStringLiteral("组2:小李\n组1:张华"));
-        QVERIFY(!d.w->开始->isEnabled());
+        QVERIFY(!d.w->startButton->isEnabled());
     }
 
     // Seconds that are not a whole number 0..255 refuse the click with a message.
@@ -338,14 +339,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         Draw d;
-        d.pick(d.w->cqms, QStringLiteral("自动"));
-        d.w->miao->setText(text);
+        d.pick(d.w->modeSelector, QStringLiteral("自动"));
+        d.w->secondsEdit->setText(text);
         d.click();
         QCOMPARE(d.env.desktop.messageTexts(), QStringList{DrawEngine::secondsRefusal(text)});
-        QCOMPARE(d.w->开始->text(), QStringLiteral("开 始"));
-        QVERIFY(d.w->开始->isEnabled());
-        QVERIFY(!d.w->ksts->isHidden());
-        QVERIFY(!d.w->Timer1->isEnabled());
+        QCOMPARE(d.w->startButton->text(), QStringLiteral("开 始"));
+        QVERIFY(d.w->startButton->isEnabled());
+        QVERIFY(!d.w->startHint->isHidden());
+        QVERIFY(!d.w->autoStopTimer->isEnabled());
         QCOMPARE(d.env.random.draws, 0);
         QCOMPARE(int(d.state().AutoStopSeconds), 3);
     }
@@ -354,17 +355,17 @@ private Q_SLOTS:
     void everyStopEndsTheCountdown()
     {
         Draw d;
-        d.pick(d.w->cqms, QStringLiteral("自动"));
+        d.pick(d.w->modeSelector, QStringLiteral("自动"));
         d.env.random.push(0.99f);
         d.env.random.push(at(1, 5));
         d.env.random.push(0.0f);
         d.click();
-        d.w->开始->setEnabled(true);
+        d.w->startButton->setEnabled(true);
         d.click();
         QCOMPARE(d.results(), QStringLiteral("组1:张华"));
-        QVERIFY(!d.w->Timer1->isEnabled());
+        QVERIFY(!d.w->autoStopTimer->isEnabled());
         for (int i = 0; i < 3; ++i)
-            d.w->Timer1->fire();
+            d.w->autoStopTimer->fire();
         QCOMPARE(d.results(), QStringLiteral("组1:张华"));
         QCOMPARE(d.state().PoolRemaining, 4);
     }
@@ -379,18 +380,18 @@ private Q_SLOTS:
     {
         QFETCH(QString, mode);
         Draw d;
-        d.pick(d.w->cqms, mode);
+        d.pick(d.w->modeSelector, mode);
         d.click();
         QPointer<MainWindow> w = d.w;
-        QTest::mouseClick(w->关闭, Qt::LeftButton);
+        QTest::mouseClick(w->closeButton, Qt::LeftButton);
         QVERIFY(w->isHidden());
-        QCOMPARE(w->开始->text(), QStringLiteral("开 始"));
-        QVERIFY(!w->Timer1->isEnabled());
+        QCOMPARE(w->startButton->text(), QStringLiteral("开 始"));
+        QVERIFY(!w->autoStopTimer->isEnabled());
         QVERIFY(!w->rollTicker()->isEnabled());
         QVERIFY(d.results().isEmpty());
         QCOMPARE(d.state().PoolRemaining, 5);
         for (int i = 0; i < 60; ++i)
-            w->Timer2->fire();
+            w->exitTimer->fire();
         QVERIFY(w.isNull());
         QCOMPARE(d.state().PoolRemaining, 5);
     }
@@ -399,11 +400,11 @@ private Q_SLOTS:
     {
         Draw d;
         d.drawAt(2);
-        QTest::mouseClick(d.w->清空, Qt::LeftButton);
+        QTest::mouseClick(d.w->clearButton, Qt::LeftButton);
         QVERIFY(d.results().isEmpty());
-        QVERIFY(d.w->xm->text().isEmpty());
-        QVERIFY(!d.w->ksts->isHidden());
-        QCOMPARE(d.w->ksts->text(), QStringLiteral("请点击开始按钮开始抽签……"));
+        QVERIFY(d.w->nameDisplay->text().isEmpty());
+        QVERIFY(!d.w->startHint->isHidden());
+        QCOMPARE(d.w->startHint->text(), QStringLiteral("请点击开始按钮开始抽签……"));
         QCOMPARE(d.state().PoolRemaining, 4);
         d.drawAt(2); // the last row took the drawn one's place
         QCOMPARE(d.results(), QStringLiteral("组1:钱七"));
@@ -413,15 +414,16 @@ private Q_SLOTS:
     void secondsHint()
     {
         Draw d;
-        d.pick(d.w->cqms, QStringLiteral("自动"));
-        QTest::mouseClick(d.w->说明, Qt::LeftButton);
+        d.pick(d.w->modeSelector, QStringLiteral("自动"));
+        QTest::mouseClick(d.w->secondsHelpButton, Qt::LeftButton);
         QCOMPARE(d.env.desktop.messages.size(), 1);
         QVERIFY(
             d.env.desktop.messages[0].text.startsWith(QStringLiteral("     请在文本框中输入一个正整数值，")));
         QVERIFY(d.env.desktop.messages[0].text.endsWith(QStringLiteral("在1-5秒之间随机停止！")));
         QVERIFY(d.env.desktop.messages[0].title.isEmpty());
-        d.pick(d.w->cqms, QStringLiteral("手动"));
-        QVERIFY(d.w->miao->isHidden() && d.w->秒->isHidden() && d.w->说明->isHidden());
+        d.pick(d.w->modeSelector, QStringLiteral("手动"));
+        QVERIFY(d.w->secondsEdit->isHidden() && d.w->secondsLabel->isHidden() &&
+                d.w->secondsHelpButton->isHidden());
     }
 
     // N flips the marker from anywhere in the window, also while typing in the seconds box.
@@ -429,23 +431,23 @@ private Q_SLOTS:
     {
         Draw d;
         QTest::keyClick(d.w, Qt::Key_N);
-        QVERIFY(!d.w->kqtq->isHidden());
+        QVERIFY(!d.w->presetMarker->isHidden());
         QTest::keyClick(d.w, Qt::Key_N);
-        QVERIFY(d.w->kqtq->isHidden());
-        QTest::keyClick(d.w->开始, Qt::Key_N);
-        QVERIFY(!d.w->kqtq->isHidden()); // once, though the press climbs to the window
+        QVERIFY(d.w->presetMarker->isHidden());
+        QTest::keyClick(d.w->startButton, Qt::Key_N);
+        QVERIFY(!d.w->presetMarker->isHidden()); // once, though the press climbs to the window
         QTest::keyClick(d.w->menuBar(), Qt::Key_N);
-        QVERIFY(d.w->kqtq->isHidden());
+        QVERIFY(d.w->presetMarker->isHidden());
         QTest::keyClick(d.w->menuBar(), Qt::Key_N);
-        QVERIFY(!d.w->kqtq->isHidden());
-        d.pick(d.w->cqms, QStringLiteral("自动"));
-        d.w->miao->setFocus();
-        QTest::keyClick(d.w->miao, Qt::Key_N);
-        QVERIFY(d.w->kqtq->isHidden());
-        QCOMPARE(d.w->miao->text(), QStringLiteral("3n"));
-        QTest::keyClick(d.w->xsjg, Qt::Key_A);
+        QVERIFY(!d.w->presetMarker->isHidden());
+        d.pick(d.w->modeSelector, QStringLiteral("自动"));
+        d.w->secondsEdit->setFocus();
+        QTest::keyClick(d.w->secondsEdit, Qt::Key_N);
+        QVERIFY(d.w->presetMarker->isHidden());
+        QCOMPARE(d.w->secondsEdit->text(), QStringLiteral("3n"));
+        QTest::keyClick(d.w->resultList, Qt::Key_A);
         QTest::keyClick(d.w, Qt::Key_M); // opens the privileged settings, leaves the marker
-        QVERIFY(d.w->kqtq->isHidden());
+        QVERIFY(d.w->presetMarker->isHidden());
     }
 
     // With the marker on, list-order presets come first, counted across whole-pool and
@@ -454,17 +456,17 @@ private Q_SLOTS:
     {
         Draw d;
         d.presets({{"组1", "张华"}, {"组2", "小李"}}, "顺序抽选");
-        d.pick(d.w->zf, QStringLiteral("重  复"));
+        d.pick(d.w->repeatSelector, QStringLiteral("重  复"));
         d.drawAt(5);
         QCOMPARE(d.results(), QStringLiteral("组1:钱七"));
         QCOMPARE(d.state().GroupDrawCount, (std::vector<std::int32_t>{0, 0}));
         QTest::keyClick(d.w, Qt::Key_N);
-        d.pick(d.w->zb, QStringLiteral("组1"));
+        d.pick(d.w->groupSelector, QStringLiteral("组1"));
         d.drawAt(3);
         QCOMPARE(d.results().split('\n').last(), QStringLiteral("组1:张华"));
-        d.pick(d.w->zb, QStringLiteral("全部"));
+        d.pick(d.w->groupSelector, QStringLiteral("全部"));
         d.drawAt(5);
-        QCOMPARE(d.w->xm->text(), QStringLiteral("小李"));
+        QCOMPARE(d.w->nameDisplay->text(), QStringLiteral("小李"));
         QCOMPARE(d.results().split('\n').last(), QStringLiteral("组2:小李"));
         d.drawAt(5);
         QCOMPARE(d.results().split('\n').last(), QStringLiteral("组1:钱七"));
@@ -477,16 +479,16 @@ private Q_SLOTS:
         Draw d;
         d.presets({{"组1", "张华"}, {"组2", "小李"}}, "随机抽选");
         QTest::keyClick(d.w, Qt::Key_N);
-        d.pick(d.w->cqms, QStringLiteral("自动"));
+        d.pick(d.w->modeSelector, QStringLiteral("自动"));
         d.env.random.push(0.0f);
         d.env.random.push(at(4, 5));
         d.env.random.push(at(1, 2));
         d.click();
-        d.w->Timer1->fire();
+        d.w->autoStopTimer->fire();
         QCOMPARE(d.results(), QStringLiteral("组2:赵六"));
         QCOMPARE(d.state().PresetCount, 2);
         QCOMPARE(d.state().GroupDrawCount, (std::vector<std::int32_t>{0, 0}));
-        d.pick(d.w->cqms, QStringLiteral("手动"));
+        d.pick(d.w->modeSelector, QStringLiteral("手动"));
         d.env.random.push(at(1, 4));
         d.env.random.push(at(2, 2));
         d.click();
@@ -503,15 +505,15 @@ private Q_SLOTS:
                          {QStringLiteral("组2"), QStringLiteral("赵六")}};
         s.ExcludeCount = 2;
         QTest::keyClick(d.w, Qt::Key_N);
-        d.pick(d.w->zb, QStringLiteral("组2"));
+        d.pick(d.w->groupSelector, QStringLiteral("组2"));
         d.drawAt(1);
         QCOMPARE(d.env.desktop.messages.size(), 1);
         QVERIFY(d.env.desktop.messages[0].text.contains(QStringLiteral("排除名单")));
         QVERIFY(d.results().isEmpty());
-        QVERIFY(d.w->xm->text().isEmpty());
+        QVERIFY(d.w->nameDisplay->text().isEmpty());
         QCOMPARE(s.GroupRemaining[1], 2);
-        QCOMPARE(d.w->开始->text(), QStringLiteral("开 始"));
-        QVERIFY(d.w->开始->isEnabled());
+        QCOMPARE(d.w->startButton->text(), QStringLiteral("开 始"));
+        QVERIFY(d.w->startButton->isEnabled());
     }
 };
 

@@ -22,7 +22,7 @@
 namespace {
 
 using BadWorkbooks::Rows;
-using Way = Shell::ImportWay;
+using Way = ImportWay;
 
 const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
 const QString kNoChoice = QStringLiteral("您未选择基础数据表！");
@@ -71,12 +71,17 @@ struct Snapshot
     static Snapshot of(Shell& shell, MainWindow* main)
     {
         const DrawState& s = shell.state();
-        return {s.NamePool,         s.PoolRemaining,
-                s.GroupIndex,       s.GroupPool,
-                s.GroupRemaining,   s.WorkbookPath,
-                items(main->zb),    main->开始->isEnabled(),
-                main->开始->text(), main->xsjg->toPlainText(),
-                main->xm->text()};
+        return {s.NamePool,
+                s.PoolRemaining,
+                s.GroupIndex,
+                s.GroupPool,
+                s.GroupRemaining,
+                s.WorkbookPath,
+                items(main->groupSelector),
+                main->startButton->isEnabled(),
+                main->startButton->text(),
+                main->resultList->toPlainText(),
+                main->nameDisplay->text()};
     }
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
@@ -150,15 +155,15 @@ class TestBadInput : public QObject
     {
         QVERIFY(BadWorkbooks::writeXlsx(path, kOld));
         env->desktop.answerFile(path);
-        main->导入数据->trigger();
+        main->importAction->trigger();
         QCOMPARE(env->desktop.messageTexts(), QStringList{});
         QCOMPARE(state().NamePool, entries(kOld));
         // One drawn line, so that a reload that wrongly went ahead would show in the list.
-        main->开始->click();
+        main->startButton->click();
         if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
             roll->fire();
-        main->开始->click();
-        QVERIFY(!main->xsjg->toPlainText().isEmpty());
+        main->startButton->click();
+        QVERIFY(!main->resultList->toPlainText().isEmpty());
     }
 
     // Root reads a file whatever its mode says. What even root cannot read is a write-only
@@ -189,7 +194,7 @@ class TestBadInput : public QObject
     {
         QCOMPARE(shell().mainWindow(), main);
         QVERIFY(main->isVisible());
-        QCOMPARE(main->开始->text(), QStringLiteral("开 始"));
+        QCOMPARE(main->startButton->text(), QStringLiteral("开 始"));
         QCOMPARE(shell().spreadsheet().SpreadsheetApp(), nullptr);
         // The program goes on: a good workbook still imports.
         const QString again = env->path(QStringLiteral("再导入.xlsx"));
@@ -197,12 +202,12 @@ class TestBadInput : public QObject
         env->desktop.messages.clear();
         env->desktop.onFileAnswer = nullptr;
         env->desktop.answerFile(again);
-        main->导入数据->trigger();
+        main->importAction->trigger();
         QCOMPARE(env->desktop.messageTexts(), QStringList{});
         QCOMPARE(state().WorkbookPath, again);
     }
 
-    void importThrough(Shell::ImportWay way)
+    void importThrough(ImportWay way)
     {
         QFETCH(QString, kind);
         QFETCH(QString, file);
@@ -223,10 +228,10 @@ class TestBadInput : public QObject
         if (outcome == NoData)
             env->desktop.answerFile(QString());
         if (way == Way::Menu) {
-            main->导入数据->trigger();
+            main->importAction->trigger();
         } else {
-            shell().showPrompt();
-            QWidget* prompt = shell().window(QStringLiteral("提示"));
+            shell().bringUp(WindowKey::Prompt);
+            QWidget* prompt = shell().window(WindowKey::Prompt);
             QVERIFY(prompt);
             prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
         }
@@ -236,8 +241,8 @@ class TestBadInput : public QObject
             QCOMPARE(env->desktop.messageTexts(), QStringList{});
             QCOMPARE(state().WorkbookPath, path);
             QCOMPARE(state().NamePool, entries(kNew));
-            QCOMPARE(items(main->zb), (QStringList{"全部", "新组", "另组"}));
-            QVERIFY(main->开始->isEnabled());
+            QCOMPARE(items(main->groupSelector), (QStringList{"全部", "新组", "另组"}));
+            QVERIFY(main->startButton->isEnabled());
             break;
         case NoData:
             QCOMPARE(env->desktop.messageTexts(), (QStringList{kNoData, kNoChoice}));
@@ -353,14 +358,14 @@ private Q_SLOTS:
         const Snapshot before = Snapshot::of(shell(), main);
         env->desktop.messages.clear();
 
-        main->重置->click();
+        main->resetButton->click();
 
         switch (outcome) {
         case Reads:
             QCOMPARE(env->desktop.messageTexts(), QStringList{});
             QCOMPARE(state().NamePool, entries(kNew));
             QCOMPARE(state().WorkbookPath, path);
-            QCOMPARE(main->xsjg->toPlainText(), QString());
+            QCOMPARE(main->resultList->toPlainText(), QString());
             break;
         case NoData:
             QCOMPARE(env->desktop.messageTexts(), QStringList{kNoData});

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <memory>
 
-using Way = Shell::ImportWay;
+using Way = ImportWay;
 using Rows = std::vector<std::pair<QString, QString>>;
 Q_DECLARE_METATYPE(Way)
 
@@ -35,8 +35,9 @@ struct Snapshot
         : path(w.state().WorkbookPath), pool(names(w.state().NamePool)), remaining(w.state().PoolRemaining),
           groups(w.state().GroupIndex), groupRemaining(w.state().GroupRemaining),
           counts(w.state().GroupDrawCount), presetCount(w.state().PresetCount),
-          excludeCount(w.state().ExcludeCount), zb(w.zbItems()), zbIndex(w.main->zb->currentIndex()),
-          xm(w.main->xm->text()), xsjg(w.main->xsjg->toPlainText()), start(w.main->开始->isEnabled())
+          excludeCount(w.state().ExcludeCount), groupItems(w.groupItems()),
+          groupIndex(w.main->groupSelector->currentIndex()), display(w.main->nameDisplay->text()),
+          resultList(w.main->resultList->toPlainText()), start(w.main->startButton->isEnabled())
     {
     }
     bool operator==(const Snapshot&) const = default;
@@ -46,9 +47,9 @@ struct Snapshot
     QStringList groups;
     std::vector<std::int32_t> groupRemaining, counts;
     std::int32_t presetCount, excludeCount;
-    QStringList zb;
-    int zbIndex;
-    QString xm, xsjg;
+    QStringList groupItems;
+    int groupIndex;
+    QString display, resultList;
     bool start;
 };
 
@@ -107,9 +108,9 @@ private Q_SLOTS:
         QCOMPARE(names(s.ExcludeList), QStringList{"x:y"});
         QCOMPARE(s.RollIndex, 4);
 
-        QCOMPARE(w->zbItems(), (QStringList{"全部", "一组", "二组", "三组"}));
-        QCOMPARE(w->main->zb->currentIndex(), 0);
-        QVERIFY(w->main->开始->isEnabled());
+        QCOMPARE(w->groupItems(), (QStringList{"全部", "一组", "二组", "三组"}));
+        QCOMPARE(w->main->groupSelector->currentIndex(), 0);
+        QVERIFY(w->main->startButton->isEnabled());
         QCOMPARE(w->desktop().messages.size(), 0);
         QCOMPARE(w->desktop().fileCalls.size(), 1);
         QCOMPARE(w->desktop().fileCalls[0].title, QStringLiteral("请选择文件"));
@@ -141,16 +142,16 @@ private Q_SLOTS:
             import(Way::Menu, kFirst);
         QStringList seen;
         w->sheets.onOpen = [&] {
-            QWidget* n = w->shell().window(notice);
+            QWidget* n = w->shell().window(windowKeyOf(notice));
             seen << (n && n->isVisible() ? n->findChild<QLabel*>(QStringLiteral("Label1"))->text()
                                          : QString());
         };
         if (reload)
-            w->main->重置->click();
+            w->main->resetButton->click();
         else
             import(Way::Menu, kFirst);
         QCOMPARE(seen, QStringList{text});
-        QVERIFY(!w->shell().window(notice));
+        QVERIFY(!w->shell().window(windowKeyOf(notice)));
     }
 
     void menuImportWithoutStoredPresetZeroesTheCount()
@@ -173,22 +174,22 @@ private Q_SLOTS:
         w->env.settings->save(QStringLiteral("cxmd"), QStringLiteral("x:y,z:w"));
 
         // 开始 before any import brings up the prompt, and nothing else.
-        w->main->开始->click();
-        auto* prompt = w->shell().window(QStringLiteral("提示"));
+        w->main->startButton->click();
+        auto* prompt = w->shell().window(WindowKey::Prompt);
         QVERIFY(prompt && prompt->isVisible());
-        QCOMPARE(w->main->开始->text(), QStringLiteral("开 始"));
+        QCOMPARE(w->main->startButton->text(), QStringLiteral("开 始"));
 
         w->desktop().answerFile(kFirst);
         prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
         NameDataWorld::settle();
-        QVERIFY(!w->shell().window(QStringLiteral("提示")));
+        QVERIFY(!w->shell().window(WindowKey::Prompt));
         QCOMPARE(w->state().PoolRemaining, 5);
-        QCOMPARE(w->zbItems(), (QStringList{"全部", "一组", "二组", "三组"}));
+        QCOMPARE(w->groupItems(), (QStringList{"全部", "一组", "二组", "三组"}));
         // The prompt's way leaves the preset and exclusion fields alone.
         QCOMPARE(w->state().PresetCount, 1);
         QCOMPARE(names(w->state().PresetList), QStringList{"a:b"});
         QCOMPARE(w->state().ExcludeCount, 1);
-        QVERIFY(w->main->开始->isEnabled());
+        QVERIFY(w->main->startButton->isEnabled());
     }
 
     void cancelledChoiceChangesNothing_data()
@@ -236,7 +237,7 @@ private Q_SLOTS:
         }
         QCOMPARE(names(w->state().NamePool), pool);
         QCOMPARE(w->state().PoolRemaining, pool.size());
-        QCOMPARE(w->zbItems(), zb);
+        QCOMPARE(w->groupItems(), zb);
         QCOMPARE(w->desktop().messages.size(), 0);
     }
 
@@ -264,8 +265,8 @@ private Q_SLOTS:
 
         QStringList noticeSeen;
         w->desktop().onMessage = [&](const FakeDesktop::Message&) {
-            noticeSeen << (w->shell().window(QStringLiteral("启动页面")) ? QStringLiteral("up")
-                                                                         : QStringLiteral("gone"));
+            noticeSeen << (w->shell().window(WindowKey::Loading) ? QStringLiteral("up")
+                                                                 : QStringLiteral("gone"));
         };
         w->desktop().answerFile(QStringLiteral("/data/empty.xlsx"));
         import(way, thenCancel ? QString() : kSecond);
@@ -279,13 +280,13 @@ private Q_SLOTS:
         } else {
             QCOMPARE(w->desktop().messageTexts(), QStringList{kNoData});
             QCOMPARE(w->state().WorkbookPath, kSecond);
-            QCOMPARE(w->zbItems(), (QStringList{"全部", "X"}));
+            QCOMPARE(w->groupItems(), (QStringList{"全部", "X"}));
         }
         const QStringList rejected{"Connect", "Visible=false", "Open /data/empty.xlsx",
                                    "Quit",    "close",         "release"};
         QCOMPARE(w->sheets.log.mid(0, rejected.size()), rejected);
         QCOMPARE(w->sheets.liveApps, 0);
-        QVERIFY(!w->shell().window(QStringLiteral("启动页面")));
+        QVERIFY(!w->shell().window(WindowKey::Loading));
     }
 
     // An import is all or nothing: a workbook that cannot be opened or read leaves the earlier
@@ -340,7 +341,7 @@ private Q_SLOTS:
         QVERIFY2(text.contains(path) && text.contains(reason), qPrintable(text));
         QVERIFY(Snapshot(*w) == before);
         QCOMPARE(w->sheets.liveApps, 0);
-        QVERIFY(!w->shell().window(QStringLiteral("启动页面")));
+        QVERIFY(!w->shell().window(WindowKey::Loading));
         QVERIFY(w->main->isVisible());
     }
 
@@ -378,11 +379,11 @@ private Q_SLOTS:
         w->pick(0);
         w->draw();
         w->draw();
-        w->main->kqtq->show();
+        w->main->presetMarker->show();
         w->draw();
         QCOMPARE(w->state().PoolRemaining, 2);
         QCOMPARE(w->state().GroupRemaining[0], 1);
-        const QString drawn = w->main->xsjg->toPlainText();
+        const QString drawn = w->main->resultList->toPlainText();
         QCOMPARE(drawn.split(u'\n').size(), 4);
 
         import(Way::Menu, kFirst);
@@ -390,9 +391,9 @@ private Q_SLOTS:
         QCOMPARE(w->state().PoolRemaining, 5);
         QCOMPARE(w->state().GroupRemaining, (std::vector<std::int32_t>{2, 2, 1}));
         QCOMPARE(w->state().GroupDrawCount, (std::vector<std::int32_t>{0, 0, 0}));
-        QCOMPARE(w->main->xsjg->toPlainText(), drawn);
-        QCOMPARE(w->main->zb->currentIndex(), 0);
-        QVERIFY(w->main->开始->isEnabled());
+        QCOMPARE(w->main->resultList->toPlainText(), drawn);
+        QCOMPARE(w->main->groupSelector->currentIndex(), 0);
+        QVERIFY(w->main->startButton->isEnabled());
     }
 
     // A pool replaced under a rolling draw ends the draw without a result.
@@ -408,16 +409,16 @@ private Q_SLOTS:
         w->sheets.addNameList(kFirst, kClass);
         import(Way::Menu, kFirst);
         w->pick(2);
-        w->main->开始->click();
-        QCOMPARE(w->main->开始->text(), QStringLiteral("停 止"));
+        w->main->startButton->click();
+        QCOMPARE(w->main->startButton->text(), QStringLiteral("停 止"));
         if (reload)
-            w->main->重置->click();
+            w->main->resetButton->click();
         else
             import(Way::Menu, kFirst);
-        QCOMPARE(w->main->开始->text(), QStringLiteral("开 始"));
+        QCOMPARE(w->main->startButton->text(), QStringLiteral("开 始"));
         QVERIFY(!w->main->rollTicker()->isEnabled());
-        QVERIFY(w->main->开始->isEnabled());
-        QVERIFY(w->main->zb->isEnabled());
+        QVERIFY(w->main->startButton->isEnabled());
+        QVERIFY(w->main->groupSelector->isEnabled());
         QCOMPARE(w->state().PoolRemaining, 5);
         QCOMPARE(w->state().GroupRemaining, (std::vector<std::int32_t>{2, 2, 1}));
     }
@@ -428,9 +429,9 @@ private Q_SLOTS:
         import(Way::Menu, kFirst);
         w->draw();
         w->draw();
-        QVERIFY(!w->main->开始->isEnabled());
+        QVERIFY(!w->main->startButton->isEnabled());
         import(Way::Prompt, kFirst);
-        QVERIFY(w->main->开始->isEnabled());
+        QVERIFY(w->main->startButton->isEnabled());
     }
 
     // Group values are compared as they are: case and spacing make different groups.
@@ -438,7 +439,7 @@ private Q_SLOTS:
     {
         w->sheets.addNameList(kFirst, {{"a", "1"}, {"A", "2"}, {"a ", "3"}, {"a", "4"}, {"1", "5"}});
         import(Way::Menu, kFirst);
-        QCOMPARE(w->zbItems(), (QStringList{"全部", "a", "A", "a ", "1"}));
+        QCOMPARE(w->groupItems(), (QStringList{"全部", "a", "A", "a ", "1"}));
         QCOMPARE(w->state().GroupPool[0], (QStringList{"1", "4"}));
     }
 
@@ -451,16 +452,16 @@ private Q_SLOTS:
         w->state().PresetList = {{"p", "q"}};
         w->state().PresetCount = 1;
         w->state().ExcludeCount = 1;
-        w->main->kqtq->show();
+        w->main->presetMarker->show();
         w->draw();
         w->pick(2);
         w->draw();
         QCOMPARE(w->state().GroupDrawCount, (std::vector<std::int32_t>{1, 1, 0}));
         w->state().PresetCount = 1;
-        w->main->ksts->hide();
+        w->main->startHint->hide();
         w->sheets.log.clear();
 
-        w->main->重置->click();
+        w->main->resetButton->click();
 
         QCOMPARE(w->state().PoolRemaining, 5);
         QCOMPARE(w->state().GroupRemaining, (std::vector<std::int32_t>{2, 2, 1}));
@@ -468,12 +469,12 @@ private Q_SLOTS:
         QCOMPARE(w->state().PresetCount, 1);
         QCOMPARE(w->state().ExcludeCount, 1);
         QCOMPARE(w->state().WorkbookPath, kFirst);
-        QCOMPARE(w->main->xm->text(), QString());
-        QCOMPARE(w->main->xsjg->toPlainText(), QString());
-        QVERIFY(w->main->ksts->isVisible());
-        QVERIFY(w->main->开始->isEnabled());
+        QCOMPARE(w->main->nameDisplay->text(), QString());
+        QCOMPARE(w->main->resultList->toPlainText(), QString());
+        QVERIFY(w->main->startHint->isVisible());
+        QVERIFY(w->main->startButton->isEnabled());
         // Same groups: the selector is left as it is.
-        QCOMPARE(w->main->zb->currentIndex(), 2);
+        QCOMPARE(w->main->groupSelector->currentIndex(), 2);
         QCOMPARE(w->desktop().messages.size(), 0);
         QCOMPARE(w->sheets.log,
                  (QStringList{"Connect", "Visible=false", "Open " + kFirst, "close", "Quit", "release"}));
@@ -481,7 +482,7 @@ private Q_SLOTS:
 
     void reloadWithoutWorkbook()
     {
-        w->main->重置->click();
+        w->main->resetButton->click();
         QCOMPARE(w->desktop().messageTexts(), QStringList{"未获得基础数据文件路径，请先导入基础数据！"});
         QCOMPARE(w->sheets.log, QStringList{});
     }
@@ -505,7 +506,7 @@ private Q_SLOTS:
         w->draw();
         w->draw();
         const Snapshot before(*w);
-        QVERIFY(!before.xsjg.isEmpty());
+        QVERIFY(!before.resultList.isEmpty());
         w->desktop().messages.clear();
 
         switch (failure) {
@@ -522,7 +523,7 @@ private Q_SLOTS:
             w->sheets.cellsReadsBeforeFailure = 2;
             break;
         }
-        w->main->重置->click();
+        w->main->resetButton->click();
         if (failure == 0)
             w->state().WorkbookPath = kFirst;
 
@@ -541,22 +542,23 @@ private Q_SLOTS:
         w->sheets.addNameList(kFirst, kClass);
         import(Way::Menu, kFirst);
         w->pick(1);
-        w->main->kqtq->show();
+        w->main->presetMarker->show();
         w->draw();
         QCOMPARE(w->state().GroupDrawCount, (std::vector<std::int32_t>{1, 0, 0}));
         w->sheets.addNameList(kFirst, {{"新组", "甲"}, {"二组", "小李"}, {"一组", "张华"}, {"四组", "乙"}});
 
-        w->main->重置->click();
+        w->main->resetButton->click();
 
         QCOMPARE(w->state().GroupIndex, (QStringList{"新组", "二组", "一组", "四组"}));
-        QCOMPARE(w->zbItems(), (QStringList{"全部", "新组", "二组", "一组", "四组"}));
-        QCOMPARE(w->main->zb->currentIndex(), 0);
+        QCOMPARE(w->groupItems(), (QStringList{"全部", "新组", "二组", "一组", "四组"}));
+        QCOMPARE(w->main->groupSelector->currentIndex(), 0);
         QCOMPARE(w->state().GroupDrawCount, (std::vector<std::int32_t>{1, 0, 0, 0}));
         for (int k = 1; k <= 4; ++k) {
             w->pick(k);
             w->draw();
-            const QString last = w->main->xsjg->toPlainText().split(u'\n').last();
-            QVERIFY2(last.startsWith(w->zbItems()[k] + u':'), qPrintable(last + " / " + w->zbItems()[k]));
+            const QString last = w->main->resultList->toPlainText().split(u'\n').last();
+            QVERIFY2(last.startsWith(w->groupItems()[k] + u':'),
+                     qPrintable(last + " / " + w->groupItems()[k]));
         }
     }
 
@@ -565,7 +567,7 @@ private Q_SLOTS:
         w->sheets.addNameList(kFirst, {{"A", "a"}});
         import(Way::Menu, kFirst);
         w->sheets.addNameList(kFirst, {{"A", "a"}, {"A", "b"}, {"A", "c"}});
-        w->main->重置->click();
+        w->main->resetButton->click();
         QCOMPARE(w->state().PoolRemaining, 3);
         QCOMPARE(w->state().GroupPool[0], (QStringList{"a", "b", "c"}));
     }
@@ -595,15 +597,13 @@ private Q_SLOTS:
 
     void templateFromThePromptEndsTheProgram()
     {
-        w->shell().showPrompt();
-        auto* create =
-            w->shell().window(QStringLiteral("提示"))->findChild<QPushButton*>(QStringLiteral("创建"));
+        w->shell().bringUp(WindowKey::Prompt);
+        auto* create = w->shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
         QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
         QCOMPARE(w->desktop().exitCalls, 1);
         QCOMPARE(w->sheets.added.size(), std::size_t(1));
         QCOMPARE(w->sheets.added[0]->sheets.front()->Cells(1, 2), QStringLiteral("姓名/代码"));
-        QVERIFY(!w->shell().window(QStringLiteral("提示")) ||
-                !w->shell().window(QStringLiteral("提示"))->isVisible());
+        QVERIFY(!w->shell().window(WindowKey::Prompt) || !w->shell().window(WindowKey::Prompt)->isVisible());
     }
 
     void failedTemplateKeepsTheProgramRunning_data()

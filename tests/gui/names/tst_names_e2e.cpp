@@ -22,7 +22,7 @@
 #include <memory>
 #include <pugixml.hpp>
 
-using Way = Shell::ImportWay;
+using Way = ImportWay;
 
 namespace {
 
@@ -99,10 +99,10 @@ class TestNamesEndToEnd : public QObject
     DrawState& state() { return env->shell->state(); }
     void draw()
     {
-        main->开始->click();
+        main->startButton->click();
         if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
             roll->fire();
-        main->开始->click();
+        main->startButton->click();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void importFromTheMenu()
     {
         env->desktop.answerFile(testDataDir() + QStringLiteral("/sheets_names.xlsx"));
-        main->导入数据->trigger();
+        main->importAction->trigger();
         QCOMPARE(env->desktop.messages.size(), 0);
         QCOMPARE(state().PoolRemaining, 6);
         QCOMPARE(state().GroupIndex, (QStringList{"一组", "二组", "", "三组"}));
@@ -140,22 +140,22 @@ private Q_SLOTS:
         QCOMPARE(state().GroupPool[1], QStringList{"0.5"});
         QCOMPARE(state().GroupPool[2], (QStringList{"小李", "2024/1/2"}));
         QCOMPARE(state().GroupPool[3], QStringList{"TRUE"});
-        QCOMPARE(items(main->zb), (QStringList{"全部", "一组", "二组", "", "三组"}));
-        QVERIFY(main->开始->isEnabled());
+        QCOMPARE(items(main->groupSelector), (QStringList{"全部", "一组", "二组", "", "三组"}));
+        QVERIFY(main->startButton->isEnabled());
         QCOMPARE(shell().spreadsheet().SpreadsheetApp(), nullptr);
     }
 
     void importFromThePromptStopsAtColumnA()
     {
-        main->开始->click();
-        QWidget* prompt = shell().window(QStringLiteral("提示"));
+        main->startButton->click();
+        QWidget* prompt = shell().window(WindowKey::Prompt);
         QVERIFY(prompt);
         env->desktop.answerFile(testDataDir() + QStringLiteral("/sheets_names.xlsx"));
         prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
         QCOMPARE(state().PoolRemaining, 5);
-        QCOMPARE(items(main->zb), (QStringList{"全部", "一组", "二组", "", "三组"}));
+        QCOMPARE(items(main->groupSelector), (QStringList{"全部", "一组", "二组", "", "三组"}));
         draw();
-        QCOMPARE(main->xsjg->toPlainText().count(u':'), 1);
+        QCOMPARE(main->resultList->toPlainText().count(u':'), 1);
     }
 
     // A saved but unfilled template has only its header: the import says so and asks again.
@@ -163,7 +163,7 @@ private Q_SLOTS:
     {
         const QString saved = env->path(QStringLiteral("我的模板.xlsx"));
         env->desktop.answerFile(saved);
-        main->导出模板->trigger();
+        main->templateAction->trigger();
         QCOMPARE(env->desktop.fileCalls.size(), 1);
         QVERIFY(env->desktop.fileCalls[0].save);
         // Written and handed over once the command has returned to the event loop.
@@ -196,7 +196,7 @@ private Q_SLOTS:
 
         env->desktop.answerFile(saved);
         env->desktop.answerFile(QString());
-        main->导入数据->trigger();
+        main->importAction->trigger();
         QCOMPARE(env->desktop.messageTexts(), (QStringList{kNoData, QStringLiteral("您未选择基础数据表！")}));
         QCOMPARE(state().WorkbookPath, QString());
     }
@@ -204,10 +204,10 @@ private Q_SLOTS:
     void templateFromThePromptIsHandedOverBeforeTheEnd()
     {
         const QString saved = env->path(QStringLiteral("模板.xlsx"));
-        shell().showPrompt();
+        shell().bringUp(WindowKey::Prompt);
         env->desktop.answerFile(saved);
         QPushButton* create =
-            shell().window(QStringLiteral("提示"))->findChild<QPushButton*>(QStringLiteral("创建"));
+            shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
         QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
         // Nothing runs after the end, so the file had to be there before it.
         QVERIFY(QFile::exists(saved));
@@ -221,7 +221,7 @@ private Q_SLOTS:
     void templateSaveCancelledLeavesNothing()
     {
         env->desktop.answerFile(QString());
-        main->导出模板->trigger();
+        main->templateAction->trigger();
         QTest::qWait(20);
         QCOMPARE(env->desktop.messageTexts(), QStringList{"您未选择保存位置，工作簿未保存！"});
         QCOMPARE(env->desktop.openedUrls.size(), 0);
@@ -233,23 +233,23 @@ private Q_SLOTS:
         const QString file = env->path(QStringLiteral("班级.xlsx"));
         writeNameList(file, {{"甲", "1号"}, {"乙", "2号"}, {"甲", "3号"}});
         env->desktop.answerFile(file);
-        main->导入数据->trigger();
+        main->importAction->trigger();
         draw();
         draw();
         QCOMPARE(state().PoolRemaining, 1);
 
-        main->重置->click();
+        main->resetButton->click();
         QCOMPARE(state().PoolRemaining, 3);
-        QCOMPARE(main->xsjg->toPlainText(), QString());
+        QCOMPARE(main->resultList->toPlainText(), QString());
 
         draw();
-        const QString drawn = main->xsjg->toPlainText();
+        const QString drawn = main->resultList->toPlainText();
         QVERIFY(QFile::remove(file));
-        main->重置->click();
+        main->resetButton->click();
         QCOMPARE(env->desktop.messages.size(), 1);
         QVERIFY(env->desktop.messages[0].text.contains(QStringLiteral("班级.xlsx")));
         QVERIFY(env->desktop.messages[0].text.contains(QStringLiteral("文件不存在")));
-        QCOMPARE(main->xsjg->toPlainText(), drawn);
+        QCOMPARE(main->resultList->toPlainText(), drawn);
         QCOMPARE(state().PoolRemaining, 2);
         QCOMPARE(shell().spreadsheet().SpreadsheetApp(), nullptr);
     }
@@ -259,20 +259,20 @@ private Q_SLOTS:
         const QString good = env->path(QStringLiteral("good.xlsx"));
         writeNameList(good, {{"A", "a"}});
         env->desktop.answerFile(good);
-        main->导入数据->trigger();
+        main->importAction->trigger();
         const QString broken = env->path(QStringLiteral("broken.xlsx"));
         QFile f(broken);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("PK\x03\x04 not really a workbook");
         f.close();
         env->desktop.answerFile(broken);
-        main->导入数据->trigger();
+        main->importAction->trigger();
         QCOMPARE(env->desktop.messages.size(), 1);
         QCOMPARE(env->desktop.messages[0].text,
                  QStringLiteral("无法读取工作簿“%1”。\n原因：无法打开工作簿“broken.xlsx”：文件已损坏或不完整")
                      .arg(broken));
         QCOMPARE(state().WorkbookPath, good);
-        QCOMPARE(items(main->zb), (QStringList{"全部", "A"}));
+        QCOMPARE(items(main->groupSelector), (QStringList{"全部", "A"}));
     }
 
     void presetRangeFromARealSheet()
@@ -290,14 +290,14 @@ private Q_SLOTS:
         s.setCell(5, 3, textCell(QStringLiteral("小李")));
         QVERIFY(wb::writeXlsx(native(file), book).empty());
 
-        main->Form_KeyDown(Qt::Key_M);
-        auto* p = qobject_cast<PrivilegedWindow*>(shell().window(QStringLiteral("特权设置")));
+        main->onKeyDown(Qt::Key_M);
+        auto* p = qobject_cast<PrivilegedWindow*>(shell().window(WindowKey::Privileged));
         QVERIFY(p);
         env->desktop.answerFile(file);
         p->czmddr->click();
         // The opened workbook is shown to the user in the desktop's spreadsheet program.
         QCOMPARE(env->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(file)});
-        auto* r = qobject_cast<RangeImportWindow*>(shell().window(QStringLiteral("导入信息")));
+        auto* r = qobject_cast<RangeImportWindow*>(shell().window(WindowKey::RangeImport));
         QVERIFY(r);
         QCOMPARE(items(r->bm), (QStringList{"说明", "特邀"}));
         r->bm->setCurrentText(QStringLiteral("特邀"));

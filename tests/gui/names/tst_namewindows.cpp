@@ -5,7 +5,7 @@
 #include "gui/names/privilegedwindow.h"
 #include "gui/names/promptwindow.h"
 #include "gui/names/rangeimportwindow.h"
-#include "gui/shell.h"
+#include "gui/shell/shell.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
@@ -27,11 +27,11 @@ class TestNameWindows : public QObject
     {
         QWidget* w = nullptr;
         if (window == QStringLiteral("提示"))
-            w = new PromptWindow(*env->shell);
+            w = new PromptWindow(env->shell->context());
         else if (window == QStringLiteral("特权设置"))
-            w = new PrivilegedWindow(*env->shell);
+            w = new PrivilegedWindow(env->shell->context());
         else if (window == QStringLiteral("导入信息"))
-            w = new RangeImportWindow(*env->shell);
+            w = new RangeImportWindow(env->shell->context());
         else if (window == QStringLiteral("启动页面"))
             w = new LoadingNotice(window, QStringLiteral("正在加载数据，请稍等……"));
         else
@@ -215,7 +215,7 @@ private Q_SLOTS:
 
     void privilegedOpensOnTheExclusionTab()
     {
-        PrivilegedWindow w(*env->shell);
+        PrivilegedWindow w(env->shell->context());
         QCOMPARE(w.SSTab1->count(), 2);
         QCOMPARE(w.SSTab1->tabText(0), QStringLiteral("抽选名单"));
         QCOMPARE(w.SSTab1->tabText(1), QStringLiteral("排除名单"));
@@ -230,16 +230,16 @@ private Q_SLOTS:
 
     void promptClosesAndComesBackFresh()
     {
-        env->shell->showPrompt();
-        QWidget* first = env->shell->window(QStringLiteral("提示"));
-        env->shell->showPrompt();
-        QCOMPARE(env->shell->window(QStringLiteral("提示")), first);
+        env->shell->bringUp(WindowKey::Prompt);
+        QWidget* first = env->shell->window(WindowKey::Prompt);
+        env->shell->bringUp(WindowKey::Prompt);
+        QCOMPARE(env->shell->window(WindowKey::Prompt), first);
         first->findChild<QAbstractButton*>(QStringLiteral("close"))->click();
         QVERIFY(!first->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!env->shell->window(QStringLiteral("提示")));
-        env->shell->showPrompt();
-        QVERIFY(env->shell->window(QStringLiteral("提示"))->isVisible());
+        QVERIFY(!env->shell->window(WindowKey::Prompt));
+        env->shell->bringUp(WindowKey::Prompt);
+        QVERIFY(env->shell->window(WindowKey::Prompt)->isVisible());
         QCOMPARE(env->desktop.messages.size(), 0);
     }
 };

@@ -6,7 +6,7 @@
 #include "fakedesktop.h"
 #include "gui/main/mainwindow.h"
 #include "gui/settings/settingswindow.h"
-#include "gui/shell.h"
+#include "gui/shell/shell.h"
 #include "scriptedrandom.h"
 
 #include <QAction>
@@ -67,18 +67,18 @@ private Q_SLOTS:
             QVERIFY(main);
 
             desktop.answerFile(input);
-            main->导入数据->trigger();
+            main->importAction->trigger();
             QCOMPARE(shell->state().PoolRemaining, 2);
-            main->重置->click();
+            main->resetButton->click();
             QCOMPARE(shell->state().PoolRemaining, 2);
 
             desktop.answerFile(chosenTemplate);
-            main->导出模板->trigger();
+            main->templateAction->trigger();
             QTRY_VERIFY(QFile::exists(chosenTemplate));
             QTRY_COMPARE(desktop.openedUrls.size(), 1);
 
-            shell->showSettings();
-            auto* window = qobject_cast<SettingsWindow*>(shell->window(QStringLiteral("设置")));
+            shell->bringUp(WindowKey::Settings);
+            auto* window = qobject_cast<SettingsWindow*>(shell->window(WindowKey::Settings));
             QVERIFY(window);
             window->确定->click();
             QCOMPARE(desktop.messageTexts(),

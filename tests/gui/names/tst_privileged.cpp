@@ -37,12 +37,12 @@ class TestPrivileged : public QObject
 
     PrivilegedWindow* openPrivileged()
     {
-        w->main->Form_KeyDown(Qt::Key_M);
-        return qobject_cast<PrivilegedWindow*>(w->shell().window(QStringLiteral("特权设置")));
+        w->main->onKeyDown(Qt::Key_M);
+        return qobject_cast<PrivilegedWindow*>(w->shell().window(WindowKey::Privileged));
     }
     RangeImportWindow* rangeWindow()
     {
-        return qobject_cast<RangeImportWindow*>(w->shell().window(QStringLiteral("导入信息")));
+        return qobject_cast<RangeImportWindow*>(w->shell().window(WindowKey::RangeImport));
     }
     QString stored(const char* key) { return w->env.settings->read(QString::fromUtf8(key)); }
 
@@ -94,8 +94,8 @@ private Q_SLOTS:
         QCOMPARE(p->czms->currentText(), shown);
         QCOMPARE(p->SSTab1->tabText(p->SSTab1->currentIndex()), QStringLiteral("排除名单"));
         // A second M brings up the same window.
-        w->main->Form_KeyDown(Qt::Key_M);
-        QCOMPARE(w->shell().window(QStringLiteral("特权设置")), p);
+        w->main->onKeyDown(Qt::Key_M);
+        QCOMPARE(w->shell().window(WindowKey::Privileged), p);
         p->关闭->click();
     }
 
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(w->state().PresetMode, QStringLiteral("随机抽选"));
         QCOMPARE(w->desktop().messages.size(), 0);
         NameDataWorld::settle();
-        QVERIFY(!w->shell().window(QStringLiteral("特权设置")));
+        QVERIFY(!w->shell().window(WindowKey::Privileged));
     }
 
     void confirmWithEmptyModeStoresListOrder()
@@ -222,10 +222,10 @@ private Q_SLOTS:
         QCOMPARE(stored("cxmd"), QString());
         QCOMPARE(w->state().PresetCount, 0);
         NameDataWorld::settle();
-        QVERIFY(!w->shell().window(QStringLiteral("特权设置")));
+        QVERIFY(!w->shell().window(WindowKey::Privileged));
         // Shown again, the window starts from what is stored.
         QCOMPARE(openPrivileged()->cxmd->toPlainText(), QString());
-        w->shell().window(QStringLiteral("特权设置"))->close();
+        w->shell().window(WindowKey::Privileged)->close();
     }
 
     void exclusionImportIsNotOffered()
@@ -244,24 +244,24 @@ private Q_SLOTS:
         w->sheets.addNameList(QStringLiteral("/data/class.xlsx"),
                               {{"一组", "张华"}, {"二组", "小李"}, {"一组", "王五"}, {"二组", "钱七"}});
         w->desktop().answerFile(QStringLiteral("/data/class.xlsx"));
-        w->shell().importNamePool(Shell::ImportWay::Menu);
+        w->shell().importNamePool(ImportWay::Menu);
 
         PrivilegedWindow* p = openPrivileged();
         p->cxmd->setPlainText(QStringLiteral("一组：王五，二组：钱七"));
         p->pcmd->setPlainText(QStringLiteral("二组:小李"));
         p->czms->setCurrentText(QStringLiteral("顺序抽选"));
         p->确定->click();
-        w->main->Form_KeyDown(Qt::Key_N);
-        QVERIFY(w->main->kqtq->isVisible());
+        w->main->onKeyDown(Qt::Key_N);
+        QVERIFY(w->main->presetMarker->isVisible());
 
         w->draw();
         w->draw();
-        QCOMPARE(w->main->xsjg->toPlainText(), QStringLiteral("一组:王五\n二组:钱七"));
+        QCOMPARE(w->main->resultList->toPlainText(), QStringLiteral("一组:王五\n二组:钱七"));
         // The rolled pick lands on the excluded name; the stop gives the other one of the group.
         w->pick(2);
         w->env.random.push(0.0f);
         w->draw();
-        QCOMPARE(w->main->xsjg->toPlainText().split(u'\n').last(), QStringLiteral("二组:钱七"));
+        QCOMPARE(w->main->resultList->toPlainText().split(u'\n').last(), QStringLiteral("二组:钱七"));
     }
 
     // ---- the preset list from a sheet range ----
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(r && r->isVisible());
         QVERIFY(!w->main->isVisible());
         QVERIFY(!p->isVisible());
-        QVERIFY(!w->shell().window(QStringLiteral("启动页面")));
+        QVERIFY(!w->shell().window(WindowKey::Loading));
         QCOMPARE(r->bm->currentText(), QStringLiteral("请选择工作表名称"));
         QCOMPARE(r->bm->count(), 2);
         QCOMPARE(r->bm->itemText(0), QStringLiteral("封面"));
@@ -439,7 +439,7 @@ private Q_SLOTS:
         QVERIFY(p->isVisible() && w->main->isVisible());
         QCOMPARE(w->state().WorkbookPath, QStringLiteral("/data/imported.xlsx"));
         QCOMPARE(w->sheets.liveApps, 0);
-        QVERIFY(!w->shell().window(QStringLiteral("启动页面")));
+        QVERIFY(!w->shell().window(WindowKey::Loading));
         p->关闭->click();
     }
 };

@@ -158,13 +158,13 @@ private Q_SLOTS:
         show();
         QVERIFY(main->isVisible());
         const QRect designedImage = MainLayout::toPixels(QRectF(0, 0, 12735, 7920));
-        const QSize builtIn = main->Image1->pixmap().size();
+        const QSize builtIn = main->backgroundImage->pixmap().size();
         QVERIFY(!builtIn.isEmpty());
         for (const QSize client : {designedPx, QSize(1000, 300), QSize(1400, 900)}) {
             QVERIFY(setClient(client));
-            QCOMPARE(main->Image1->geometry(), designedImage);
-            QCOMPARE(main->Image1->pixmap().size(), builtIn);
-            QCOMPARE(main->titlename->geometry().width(), qRound(12255.0 / 13155.0 * client.width()));
+            QCOMPARE(main->backgroundImage->geometry(), designedImage);
+            QCOMPARE(main->backgroundImage->pixmap().size(), builtIn);
+            QCOMPARE(main->titleLabel->geometry().width(), qRound(12255.0 / 13155.0 * client.width()));
         }
         QVERIFY2(maxRssMiB() - before < 200,
                  qPrintable(QStringLiteral("peak grew by %1 MB").arg(maxRssMiB() - before)));
@@ -201,18 +201,18 @@ private Q_SLOTS:
         env->settings->save(QStringLiteral("softtitle"), QStringLiteral("年会抽奖"));
         show();
         QVERIFY(main->isVisible());
-        QCOMPARE(main->titlename->text(), QStringLiteral("年会抽奖"));
+        QCOMPARE(main->titleLabel->text(), QStringLiteral("年会抽奖"));
         QVERIFY(setClient(designedPx));
-        QVERIFY(qAbs(main->titlename->font().pointSizeF() - points) < 0.01);
+        QVERIFY(qAbs(main->titleLabel->font().pointSizeF() - points) < 0.01);
         for (const QSize client : {QSize(1400, 900), QSize(300, 200), designedPx}) {
             QVERIFY(setClient(client));
-            QVERIFY(main->titlename->font().pointSizeF() > 0);
-            QCOMPARE(main->titlename->geometry().width(), qRound(12255.0 / 13155.0 * client.width()));
+            QVERIFY(main->titleLabel->font().pointSizeF() > 0);
+            QCOMPARE(main->titleLabel->geometry().width(), qRound(12255.0 / 13155.0 * client.width()));
         }
         // The picture of the whole window is drawn with it.
         QVERIFY(!main->grab().isNull());
         // The other fonts were not taken down with it.
-        QCOMPARE(main->xm->font().pointSizeF(), 60.0);
+        QCOMPARE(main->nameDisplay->font().pointSizeF(), 60.0);
     }
 
     // A settings folder that cannot be written: each confirmation says so once, by file name,
@@ -228,8 +228,8 @@ private Q_SLOTS:
         env->settings = std::make_unique<SettingsStore>(ini);
         env->shell = std::make_unique<Shell>(env->desktop, *env->settings, env->random);
         show();
-        main->Form_KeyDown(Qt::Key_M);
-        auto* privileged = qobject_cast<PrivilegedWindow*>(env->shell->window(QStringLiteral("特权设置")));
+        main->onKeyDown(Qt::Key_M);
+        auto* privileged = qobject_cast<PrivilegedWindow*>(env->shell->window(WindowKey::Privileged));
         QVERIFY(privileged);
         privileged->cxmd->setPlainText(QStringLiteral("一组:张华"));
         privileged->确定->click();
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(env->settings->read(QStringLiteral("cxmd")), QStringLiteral("一组:张华"));
         QCOMPARE(env->shell->state().PresetCount, 1);
         env->desktop.messages.clear();
-        if (QWidget* w = env->shell->window(QStringLiteral("特权设置")))
+        if (QWidget* w = env->shell->window(WindowKey::Privileged))
             w->close();
     }
 
@@ -255,8 +255,8 @@ private Q_SLOTS:
         env->shell = std::make_unique<Shell>(env->desktop, *env->settings, env->random);
         show();
         QVERIFY(main->isVisible());
-        QCOMPARE(main->titlename->text(), QStringLiteral("通用随机抽签程序"));
-        QCOMPARE(main->xm->font().pointSizeF(), 60.0);
+        QCOMPARE(main->titleLabel->text(), QStringLiteral("通用随机抽签程序"));
+        QCOMPARE(main->nameDisplay->font().pointSizeF(), 60.0);
     }
 };
 

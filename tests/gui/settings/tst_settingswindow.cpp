@@ -96,8 +96,8 @@ void TestSettingsWindow::cleanup()
 
 SettingsWindow* TestSettingsWindow::open()
 {
-    m_env->shell->showSettings();
-    return qobject_cast<SettingsWindow*>(m_env->shell->window(QStringLiteral("设置")));
+    m_env->shell->bringUp(WindowKey::Settings);
+    return qobject_cast<SettingsWindow*>(m_env->shell->window(WindowKey::Settings));
 }
 
 void TestSettingsWindow::click(QPushButton* button)
@@ -208,7 +208,7 @@ void TestSettingsWindow::loadShowsLiveMainWindow()
     QWidget* target = main->findChild<QWidget*>(control);
     QVERIFY(target);
     Appearance::applyFontSpec(target, *FontSpec::parse(fontSpec));
-    main->titlename->setText(QStringLiteral("年会抽奖"));
+    main->titleLabel->setText(QStringLiteral("年会抽奖"));
     main->setWindowTitle(QStringLiteral("抽奖"));
     m_env->settings->save(QStringLiteral("softpic"), QStringLiteral("/图片/背景.jpg"));
     // What the store says about the fonts does not matter: the live window does.
@@ -318,7 +318,7 @@ void TestSettingsWindow::pickersOpenFromLastPicked()
 
     // A window opened afresh starts from black again.
     click(w->关闭);
-    QTRY_VERIFY(!m_env->shell->window(QStringLiteral("设置")));
+    QTRY_VERIFY(!m_env->shell->window(WindowKey::Settings));
     SettingsWindow* again = open();
     m_env->desktop.answerColor(std::nullopt);
     click(again->ys1);
@@ -447,9 +447,9 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
     QVERIFY(!oldMainGuard); // unloaded, and a new main window shown in its place
     MainWindow* rebuilt = m_env->shell->mainWindow();
     QVERIFY(rebuilt && rebuilt->isVisible());
-    QCOMPARE(Appearance::colourValue(rebuilt->xm), kButtonText);
-    QCOMPARE(Appearance::colourValue(rebuilt->xsjg), kWindowText);
-    QVERIFY(!m_env->shell->window(QStringLiteral("设置")));
+    QCOMPARE(Appearance::colourValue(rebuilt->nameDisplay), kButtonText);
+    QCOMPARE(Appearance::colourValue(rebuilt->resultList), kWindowText);
+    QVERIFY(!m_env->shell->window(WindowKey::Settings));
 }
 
 void TestSettingsWindow::saveStoresTextsAsTyped()
@@ -478,9 +478,9 @@ void TestSettingsWindow::saveStoresTextsAsTyped()
     // The rebuilt main window applies what was stored; the unusable title font falls back.
     MainWindow* rebuilt = m_env->shell->mainWindow();
     QCOMPARE(rebuilt->windowTitle(), QStringLiteral("抽奖程序"));
-    QCOMPARE(rebuilt->titlename->text(), QStringLiteral(" 年会 "));
-    QCOMPARE(rebuilt->xm->font().family(), QStringLiteral("宋体"));
-    QCOMPARE(Appearance::colourValue(rebuilt->xsjg), 16711680);
+    QCOMPARE(rebuilt->titleLabel->text(), QStringLiteral(" 年会 "));
+    QCOMPARE(rebuilt->nameDisplay->font().family(), QStringLiteral("宋体"));
+    QCOMPARE(Appearance::colourValue(rebuilt->resultList), 16711680);
 }
 
 void TestSettingsWindow::saveStoresScaledSizes()
@@ -516,9 +516,9 @@ void TestSettingsWindow::enlargedMainWindowSizesAreShownAndStored()
 {
     MainWindow* main = loadedMain(*m_env);
     main->resize(main->width() * 3 / 2, main->height() * 3 / 2);
-    QTRY_VERIFY(main->titlename->font().pointSizeF() > 50);
-    const QString scaled = FontSpec::sizeText(static_cast<float>(main->titlename->font().pointSizeF()));
-    const QString scaledList = FontSpec::sizeText(static_cast<float>(main->xsjg->font().pointSizeF()));
+    QTRY_VERIFY(main->titleLabel->font().pointSizeF() > 50);
+    const QString scaled = FontSpec::sizeText(static_cast<float>(main->titleLabel->font().pointSizeF()));
+    const QString scaledList = FontSpec::sizeText(static_cast<float>(main->resultList->font().pointSizeF()));
 
     SettingsWindow* w = open();
     QCOMPARE(w->bt_zh->text(), scaled);
@@ -537,7 +537,7 @@ void TestSettingsWindow::saveEmptyTitleShowsDefault()
     click(w->确定);
     QVERIFY(m_env->settings->read(QStringLiteral("softtitle")).isEmpty());
     MainWindow* rebuilt = loadedMain(*m_env);
-    QCOMPARE(rebuilt->titlename->text(), Defaults::title);
+    QCOMPARE(rebuilt->titleLabel->text(), Defaults::title);
 }
 
 void TestSettingsWindow::closeStoresNothing()
@@ -553,8 +553,8 @@ void TestSettingsWindow::closeStoresNothing()
     for (const char* key : {"softtitle", "softname", "softpic", "titlefont", "showkfont", "czlbfont"})
         QVERIFY2(m_env->settings->read(QString::fromLatin1(key)).isEmpty(), key);
     QVERIFY(main);
-    QCOMPARE(main->titlename->text(), Defaults::title);
-    QCOMPARE(Appearance::colourValue(main->titlename), 0);
+    QCOMPARE(main->titleLabel->text(), Defaults::title);
+    QCOMPARE(Appearance::colourValue(main->titleLabel), 0);
     QVERIFY(m_env->desktop.messages.isEmpty());
 
     // Opened again it starts afresh from the main window.
@@ -566,8 +566,8 @@ void TestSettingsWindow::closeStoresNothing()
 
 void TestSettingsWindow::openedAtMostOnce()
 {
-    loadedMain(*m_env)->程序设置->trigger();
-    SettingsWindow* first = qobject_cast<SettingsWindow*>(m_env->shell->window(QStringLiteral("设置")));
+    loadedMain(*m_env)->settingsAction->trigger();
+    SettingsWindow* first = qobject_cast<SettingsWindow*>(m_env->shell->window(WindowKey::Settings));
     QVERIFY(first && first->isVisible());
     first->softtitle->setText(QStringLiteral("未保存"));
     SettingsWindow* second = open();

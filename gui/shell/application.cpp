@@ -1,10 +1,10 @@
-#include "gui/application.h"
+#include "gui/shell/application.h"
 
 #include "core/draw/random.h"
 #include "core/settings/settingsstore.h"
 #include "gui/qtdesktop.h"
 #include "gui/settings/appearance.h"
-#include "gui/shell.h"
+#include "gui/shell/shell.h"
 
 #include <QApplication>
 

@@ -1,0 +1,435 @@
+#include "gui/shell/shell.h"
+
+#include "core/names/entrylist.h"
+#include "core/settings/settingsstore.h"
+#include "core/spreadsheet/automation.h"
+#include "gui/desktop.h"
+#include "gui/info/aboutwindow.h"
+#include "gui/info/contactwindow.h"
+#include "gui/info/helpwindow.h"
+#include "gui/info/noticewindow.h"
+#include "gui/main/mainwindow.h"
+#include "gui/names/loadingnotice.h"
+#include "gui/names/presetimport.h"
+#include "gui/names/privilegedwindow.h"
+#include "gui/names/promptwindow.h"
+#include "gui/names/rangeimportwindow.h"
+#include "gui/names/sheetcalls.h"
+#include "gui/settings/settingswindow.h"
+#include "gui/spreadsheet/binding.h"
+#include "gui/spreadsheet/startupsplash.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <utility>
+
+namespace {
+
+const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
+const QString kNoChoice = QStringLiteral("您未选择基础数据表！");
+
+// Freeing a whole sheet's worth of old rows and items takes as long as counting the new groups;
+// it waits until the import's click has been answered.
+template <class T> void releaseLater(T&& old)
+{
+    QTimer::singleShot(0, qApp, [held = std::make_shared<std::decay_t<T>>(std::forward<T>(old))] {});
+}
+
+void replacePools(DrawState& state, std::vector<Entry> rows)
+{
+    releaseLater(std::exchange(state.NamePool, {}));
+    releaseLater(std::exchange(state.GroupPool, {}));
+    state.rebuildPools(std::move(rows));
+}
+
+} // namespace
+
+// Shows a notice window ("启动页面" or "重新加载") while a workbook is read, for as long as it lives.
+class ScopedNotice final
+{
+    Q_DISABLE_COPY_MOVE(ScopedNotice)
+public:
+    explicit ScopedNotice(Shell& shell) : m_shell(shell) {}
+    ~ScopedNotice() { close(); }
+
+    void show(WindowKey key)
+    {
+        if (m_key)
+            return;
+        m_key = key;
+        QWidget* w = m_shell.load(key);
+        w->show();
+        w->raise();
+    }
+    void close()
+    {
+        if (m_key)
+            m_shell.unload(*std::exchange(m_key, std::nullopt));
+    }
+
+private:
+    Shell& m_shell;
+    std::optional<WindowKey> m_key;
+};
+
+Shell::Shell(Desktop& desktop, SettingsStore& settings, RandomSource& random)
+    : m_desktop(desktop), m_settings(settings), m_random(random),
+      m_spreadsheet(std::make_unique<SpreadsheetBinding>(desktop)), m_context{m_state,        m_desktop,
+                                                                              m_settings,     m_random,
+                                                                              *m_spreadsheet, *this}
+{
+}
+
+Shell::~Shell()
+{
+    for (auto& [key, w] : m_windows)
+        delete w.data();
+}
+
+QWidget* Shell::window(WindowKey key) const
+{
+    const auto it = m_windows.find(key);
+    return it == m_windows.end() ? nullptr : it->second.data();
+}
+
+MainWindow* Shell::mainWindow() const
+{
+    return qobject_cast<MainWindow*>(window(WindowKey::Main));
+}
+
+QWidget* Shell::load(WindowKey key)
+{
+    QPointer<QWidget>& slot = m_windows[key];
+    if (!slot)
+        slot = create(key);
+    return slot.data();
+}
+
+QWidget* Shell::create(WindowKey key)
+{
+    switch (key) {
+    case WindowKey::Splash:
+        return new StartupSplash;
+    case WindowKey::Main:
+        return new MainWindow(m_context);
+    case WindowKey::Prompt:
+        return new PromptWindow(m_context);
+    case WindowKey::Privileged:
+        return new PrivilegedWindow(m_context);
+    case WindowKey::RangeImport:
+        return new RangeImportWindow(m_context);
+    case WindowKey::Loading:
+        return new LoadingNotice(QStringLiteral("启动页面"), QStringLiteral("正在加载数据，请稍等……"));
+    case WindowKey::Reloading:
+        return new LoadingNotice(QStringLiteral("重新加载"), QStringLiteral("数据重新加载中，请稍等……"));
+    case WindowKey::Settings:
+        return new SettingsWindow(m_context);
+    case WindowKey::About:
+        return new AboutWindow(m_desktop);
+    case WindowKey::Help:
+        return new HelpWindow;
+    case WindowKey::Contact:
+        return new ContactWindow;
+    case WindowKey::Notice:
+        return new NoticeWindow(m_desktop);
+    }
+    Q_UNREACHABLE();
+}
+
+void Shell::unload(WindowKey key)
+{
+    const auto it = m_windows.find(key);
+    if (it == m_windows.end())
+        return;
+    // The windows unloaded here have no handler that could be running, so they go at once.
+    QWidget* w = it->second.data();
+    m_windows.erase(it);
+    delete w;
+}
+
+void Shell::bringUp(WindowKey key)
+{
+    switch (key) {
+    case WindowKey::Main:
+        showMain();
+        return;
+    case WindowKey::About:
+    case WindowKey::Help:
+    case WindowKey::Contact:
+        static_cast<InfoPage*>(load(key))->bringUp();
+        return;
+    case WindowKey::Notice:
+    case WindowKey::Splash:
+    case WindowKey::Loading:
+    case WindowKey::Reloading: {
+        // Windows that only inform: they come to the front without taking the keyboard.
+        QWidget* w = load(key);
+        w->show();
+        w->raise();
+        return;
+    }
+    case WindowKey::Prompt:
+    case WindowKey::Privileged:
+    case WindowKey::RangeImport:
+    case WindowKey::Settings:
+        break;
+    }
+    QWidget* w = load(key);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void Shell::startUp()
+{
+    // The splash is painted before the detection blocks the thread, and goes away whatever the
+    // detection does.
+    {
+        QWidget* splash = load(WindowKey::Splash);
+        splash->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        splash->repaint();
+        struct Unload
+        {
+            Shell& shell;
+            ~Unload() { shell.unload(WindowKey::Splash); }
+        } unloadSplash{*this};
+        spreadsheet().DetectSpreadsheetApp();
+    }
+    showMain();
+}
+
+MainWindow* Shell::showMain()
+{
+    auto* w = static_cast<MainWindow*>(load(WindowKey::Main));
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void Shell::unloadMain()
+{
+    if (MainWindow* w = mainWindow()) {
+        // A draw still rolling ends without a result; nothing of it may tick on.
+        w->abandonDraw();
+        w->hide();
+        unload(WindowKey::Main);
+    }
+}
+
+void Shell::importNamePool(ImportWay way)
+{
+    if (way == ImportWay::Prompt) {
+        if (QWidget* prompt = window(WindowKey::Prompt))
+            prompt->close();
+    }
+    // The menu import sees the rows below the last group too; the prompt import stops at column A.
+    const NameList::Extent extent =
+        way == ImportWay::Menu ? NameList::Extent::LongerColumn : NameList::Extent::ColumnA;
+    // A reading that fails is tried once more on the menu's way.
+    const int attempts = way == ImportWay::Menu ? 2 : 1;
+
+    // Nothing of the draw state changes until a workbook has been read completely.
+    ScopedNotice notice(*this);
+    QString path;
+    NameImportResult read;
+    for (;;) {
+        path = SheetCalls::chooseWorkbook(m_desktop, mainWindow());
+        if (path.isEmpty()) {
+            notice.close();
+            m_desktop.message(mainWindow(), kNoChoice);
+            return;
+        }
+        notice.show(WindowKey::Loading);
+        read = SheetCalls::readNamePool(*m_spreadsheet, path, extent, attempts);
+        if (read.outcome == NameImportResult::Outcome::NoData) {
+            // The notice stays up while the dialog asks again.
+            m_desktop.message(mainWindow(), kNoData);
+            continue;
+        }
+        if (read.outcome == NameImportResult::Outcome::Failed) {
+            notice.close();
+            m_desktop.message(mainWindow(), read.message);
+            return;
+        }
+        break;
+    }
+
+    notice.close();
+    // A main window loaded here resets its counters first, so the import's values stand last.
+    MainWindow* main = showMain();
+    // A draw still rolling would stop on a position of the pool being replaced.
+    main->abandonDraw();
+    m_state.WorkbookPath = path;
+    replacePools(m_state, std::move(read.rows));
+    m_state.GroupDrawCount.assign(static_cast<std::size_t>(m_state.groupCount()), 0);
+    if (way == ImportWay::Menu) {
+        // The stored preset list is in force again; the exclusions wait for the next 确定 of the
+        // privileged settings. Entries without ":" were refused when typed, so they can only
+        // come from a hand-edited store: they are stepped over.
+        const QString preset = m_settings.read(QStringLiteral("cxmd"));
+        if (preset.isEmpty()) {
+            m_state.PresetCount = 0;
+        } else {
+            m_state.PresetList = ParseEntryList(preset).entries;
+            m_state.PresetCount = static_cast<std::int32_t>(m_state.PresetList.size());
+        }
+        m_state.ExcludeCount = 0;
+    }
+    main->applyNamePool(MainWindow::PoolChange::Imported, m_state.GroupIndex);
+}
+
+void Shell::reloadNamePool()
+{
+    MainWindow* main = mainWindow();
+    if (m_state.WorkbookPath.isEmpty()) {
+        m_desktop.message(main, QStringLiteral("未获得基础数据文件路径，请先导入基础数据！"));
+        return;
+    }
+
+    ScopedNotice notice(*this);
+    notice.show(WindowKey::Reloading);
+    NameImportResult read =
+        SheetCalls::readNamePool(*m_spreadsheet, m_state.WorkbookPath, NameList::Extent::ColumnA, 1);
+    notice.close();
+    // The display, the drawn list and the pools stay as they were unless the reading succeeded.
+    if (read.outcome == NameImportResult::Outcome::NoData) {
+        m_desktop.message(main, kNoData);
+        return;
+    }
+    if (read.outcome == NameImportResult::Outcome::Failed) {
+        m_desktop.message(main, read.message);
+        return;
+    }
+
+    if (main)
+        main->abandonDraw();
+    const QStringList groupsBefore = m_state.GroupIndex;
+    replacePools(m_state, std::move(read.rows));
+    // The stop counters are kept; a group that is new since the import starts at 0, so that a
+    // stop with it selected has a counter to add to.
+    if (m_state.GroupDrawCount.size() < static_cast<std::size_t>(m_state.groupCount()))
+        m_state.GroupDrawCount.resize(static_cast<std::size_t>(m_state.groupCount()), 0);
+
+    // The reload is the click of 重置, so the main window is there; without it the pools are
+    // all there is to renew.
+    if (main)
+        main->applyNamePool(m_state.GroupIndex != groupsBefore ? MainWindow::PoolChange::ReloadedNewGroups
+                                                               : MainWindow::PoolChange::Reloaded,
+                            m_state.GroupIndex);
+}
+
+void Shell::exportTemplate(ImportWay way)
+{
+    if (way == ImportWay::Prompt) {
+        if (QWidget* prompt = window(WindowKey::Prompt))
+            prompt->close();
+    }
+    try {
+        xl::Application& app = m_spreadsheet->ConnectSpreadsheet();
+        xl::Workbook& book = app.workbooks().Add();
+        app.setVisible(true);
+        xl::Worksheet& sheet = book.Sheets(1);
+        sheet.setName(QStringLiteral("基础数据"));
+        sheet.setCells(1, 1, QStringLiteral("组别/类别"));
+        sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
+        sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
+        sheet.setRowHeight(QStringLiteral("1:65536"), 30);
+    } catch (const std::exception& e) {
+        SheetCalls::abandon(*m_spreadsheet);
+        m_desktop.message(mainWindow(),
+                          QStringLiteral("无法创建基础数据模板：%1").arg(NameImport::reasonOf(e)));
+        return;
+    }
+    if (way == ImportWay::Prompt) {
+        // The workbook goes to the user before the program ends; nothing runs after exitNow.
+        if (xl::Application* app = m_spreadsheet->SpreadsheetApp())
+            app->handOver();
+        m_desktop.exitNow(0);
+    }
+}
+
+// While the range of the preset list is asked for, the main window and 特权设置 are hidden and
+// the workbook is open in the visible application.
+void Shell::hidePresetImportWindows()
+{
+    if (QWidget* main = window(WindowKey::Main))
+        main->hide();
+    if (QWidget* privileged = window(WindowKey::Privileged))
+        privileged->hide();
+}
+
+void Shell::showPresetImportWindows()
+{
+    showMain();
+    bringUp(WindowKey::Privileged);
+}
+
+void Shell::startPresetImport()
+{
+    hidePresetImportWindows();
+    const QString path = SheetCalls::chooseWorkbook(m_desktop, nullptr);
+    if (path.isEmpty()) {
+        m_desktop.message(nullptr, kNoChoice);
+        showPresetImportWindows();
+        return;
+    }
+
+    ScopedNotice notice(*this);
+    notice.show(WindowKey::Loading);
+    const PresetImport::Opened opened = PresetImport::openWorkbook(*m_spreadsheet, path);
+    notice.close();
+    if (!opened.failure.isEmpty()) {
+        m_desktop.message(nullptr, opened.failure);
+        showPresetImportWindows();
+        return;
+    }
+    // Only a workbook that opened becomes the one the reload reads.
+    m_state.WorkbookPath = path;
+
+    auto* rangeWindow = static_cast<RangeImportWindow*>(load(WindowKey::RangeImport));
+    rangeWindow->setSheetNames(opened.sheets);
+    bringUp(WindowKey::RangeImport);
+}
+
+void Shell::finishPresetImport(const PresetRange& range)
+{
+    // 导入信息 has closed itself once its entries were taken.
+    m_windows.erase(WindowKey::RangeImport);
+    ScopedNotice notice(*this);
+    notice.show(WindowKey::Loading);
+    const PresetImport::Read read = PresetImport::readRange(*m_spreadsheet, m_state.WorkbookPath, range);
+    notice.close();
+    if (!read.message.isEmpty())
+        m_desktop.message(nullptr, read.message);
+    showPresetImportWindows();
+    auto* privileged = qobject_cast<PrivilegedWindow*>(window(WindowKey::Privileged));
+    if (read.entries && privileged)
+        privileged->setPresetList(*read.entries);
+}
+
+void Shell::cancelPresetImport()
+{
+    m_windows.erase(WindowKey::RangeImport);
+    SheetCalls::abandon(*m_spreadsheet);
+    showPresetImportWindows();
+}
+
+void Shell::rebuildMain()
+{
+    unloadMain();
+    QWidget* main = showMain();
+    m_state.WorkbookPath.clear();
+    m_desktop.message(main, QStringLiteral("设置成功，请重新导入数据，才能运行！"));
+}
+
+void Shell::finishExit()
+{
+    // The main window goes even when the notice cannot be shown.
+    try {
+        bringUp(WindowKey::Notice);
+    } catch (const std::exception&) {
+    }
+    unloadMain();
+}
