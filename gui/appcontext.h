@@ -3,7 +3,6 @@
 #include <QStringList>
 
 class Desktop;
-class MainWindow;
 class RandomSource;
 class SettingsStore;
 class SpreadsheetBinding;
@@ -42,39 +41,9 @@ struct PresetRange
     int column = 0;
 };
 
-// What a window may ask of the shell, the one owner of windows. No window creates, finds, shows,
-// hides or writes another window: it asks here, and the shell or the window concerned does it.
-class WindowRequests
-{
-public:
-    // Shows the window, loading it when it is not loaded, and brings it to the front.
-    virtual void bringUp(WindowKey key) = 0;
-
-    virtual void importNamePool(ImportWay way) = 0;
-    virtual void reloadNamePool() = 0;
-    virtual void exportTemplate(ImportWay way) = 0;
-
-    // 导 入 of 特权设置: the workbook choice, then 导入信息 with the workbook's sheets.
-    virtual void startPresetImport() = 0;
-    // 确 定 of 导入信息: the range is read into the preset list of 特权设置.
-    virtual void finishPresetImport(const PresetRange& range) = 0;
-    // 关 闭 of 导入信息: the workbook is closed and the hidden windows come back.
-    virtual void cancelPresetImport() = 0;
-
-    // The settings were stored: the main window is built anew from them.
-    virtual void rebuildMain() = 0;
-    // The exit countdown ran out: the notice window comes up and the main window goes.
-    virtual void finishExit() = 0;
-
-    // The main window as it stands, for reading its look; null while it is unloaded.
-    virtual const MainWindow* mainWindow() const = 0;
-
-protected:
-    ~WindowRequests() = default;
-};
-
-// What every window is given: the draw state and the services of the run, and the way to ask for
-// other windows.
+// What every window is given: the draw state and the services of the run. A window never creates,
+// finds, shows or writes another window: it asks for one through its signals, which the shell, the
+// one owner of windows, answers.
 struct AppContext
 {
     DrawState& state;
@@ -82,5 +51,4 @@ struct AppContext
     SettingsStore& settings;
     RandomSource& random;
     SpreadsheetBinding& spreadsheet;
-    WindowRequests& windows;
 };

@@ -53,7 +53,8 @@ QString NameImport::reasonOf(const std::exception& error)
 
 QString NameImport::readFailure(const QString& path, const std::exception& error)
 {
-    return QStringLiteral("无法读取工作簿“%1”。\n原因：%2").arg(QDir::toNativeSeparators(path), reasonOf(error));
+    return QStringLiteral("无法读取工作簿“%1”。\n原因：%2")
+        .arg(QDir::toNativeSeparators(path), reasonOf(error));
 }
 
 void NameImport::abandon(xl::Application& app) noexcept

@@ -41,14 +41,14 @@ template <class W> W* make(QWidget* parent, const char* name)
     return w;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text)
+QLabel* designedLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = make<QLabel>(parent, name);
     l->setText(text);
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
+QPushButton* designedButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = make<QPushButton>(parent, name);
     b->setText(text);
@@ -108,12 +108,12 @@ void MainWindow::buildControls()
 
     exitTimer = desktop.createTicker(this);
     exitTimer->setObjectName(QStringLiteral("Timer2"));
-    secondsHelpButton = button(c, "说明", QStringLiteral("说明"));
+    secondsHelpButton = designedButton(c, "说明", QStringLiteral("说明"));
     secondsHelpButton->hide();
     secondsEdit = make<QLineEdit>(c, "miao");
     secondsEdit->setText(QStringLiteral("3"));
     secondsEdit->hide();
-    resetButton = button(c, "重置", QStringLiteral("重 置"));
+    resetButton = designedButton(c, "重置", QStringLiteral("重 置"));
     repeatSelector = make<QComboBox>(c, "zf");
     repeatSelector->addItems({QStringLiteral("不重复"), QStringLiteral("重  复")});
     repeatSelector->setCurrentIndex(0);
@@ -122,9 +122,9 @@ void MainWindow::buildControls()
     modeSelector = make<QComboBox>(c, "cqms");
     modeSelector->addItems({QStringLiteral("自动"), QStringLiteral("手动")});
     modeSelector->setCurrentIndex(1);
-    closeButton = button(c, "关闭", QStringLiteral("关 闭"));
-    clearButton = button(c, "清空", QStringLiteral("清 空"));
-    startButton = button(c, "开始", kIdle);
+    closeButton = designedButton(c, "关闭", QStringLiteral("关 闭"));
+    clearButton = designedButton(c, "清空", QStringLiteral("清 空"));
+    startButton = designedButton(c, "开始", kIdle);
     groupSelector = make<QComboBox>(c, "zb");
     // No items until an import; the selector still reads "全部".
     groupSelector->setPlaceholderText(DrawEngine::wholePoolText());
@@ -133,26 +133,26 @@ void MainWindow::buildControls()
     groupSelector->setPalette(plain);
     resultList = make<QPlainTextEdit>(c, "xsjg");
     resultList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    presetMarker = label(c, "kqtq", QStringLiteral("*"));
+    presetMarker = designedLabel(c, "kqtq", QStringLiteral("*"));
     Appearance::setColourValue(presetMarker, 0x00FF80FF);
     presetMarker->hide();
-    startHint = label(c, "ksts", QStringLiteral("请点击开始按钮开始抽签……"));
+    startHint = designedLabel(c, "ksts", QStringLiteral("请点击开始按钮开始抽签……"));
     startHint->setAlignment(Qt::AlignCenter);
     opaque(startHint, Appearance::resolveColour(kSystemColour20));
-    nameDisplay = label(c, "xm", QString());
+    nameDisplay = designedLabel(c, "xm", QString());
     nameDisplay->setAlignment(Qt::AlignCenter);
     opaque(nameDisplay, Appearance::resolveColour(kSystemColour20));
-    displayFrame = label(c, "bj", QString());
+    displayFrame = designedLabel(c, "bj", QString());
     opaque(displayFrame, Qt::white);
     displayFrame->setFrameShape(QFrame::Box);
     displayFrame->setLineWidth(1);
-    secondsLabel = label(c, "秒", QStringLiteral("秒"));
+    secondsLabel = designedLabel(c, "秒", QStringLiteral("秒"));
     secondsLabel->hide();
-    repeatLabel = label(c, "Label5", QStringLiteral("重复："));
-    modeLabel = label(c, "Label4", QStringLiteral("模式："));
-    resultListLabel = label(c, "Label3", QStringLiteral("抽中名单"));
-    groupLabel = label(c, "Label2", QStringLiteral("选择组别："));
-    titleLabel = label(c, "titlename", Defaults::title);
+    repeatLabel = designedLabel(c, "Label5", QStringLiteral("重复："));
+    modeLabel = designedLabel(c, "Label4", QStringLiteral("模式："));
+    resultListLabel = designedLabel(c, "Label3", QStringLiteral("抽中名单"));
+    groupLabel = designedLabel(c, "Label2", QStringLiteral("选择组别："));
+    titleLabel = designedLabel(c, "titlename", Defaults::title);
     titleLabel->setAlignment(Qt::AlignCenter);
     Appearance::setColourValue(titleLabel, 0x00404040);
     backgroundImage = make<QLabel>(c, "Image1");
@@ -191,14 +191,13 @@ void MainWindow::buildMenu()
     settingsAction = command(QStringLiteral("程序设置"));
     aboutAction = command(QStringLiteral("关于"));
 
-    WindowRequests* windows = &m_ctx.windows;
-    connect(importAction, &QAction::triggered, this, [windows] { windows->importNamePool(ImportWay::Menu); });
-    connect(templateAction, &QAction::triggered, this,
-            [windows] { windows->exportTemplate(ImportWay::Menu); });
-    connect(helpAction, &QAction::triggered, this, [windows] { windows->bringUp(WindowKey::Help); });
-    connect(contactAction, &QAction::triggered, this, [windows] { windows->bringUp(WindowKey::Contact); });
-    connect(settingsAction, &QAction::triggered, this, [windows] { windows->bringUp(WindowKey::Settings); });
-    connect(aboutAction, &QAction::triggered, this, [windows] { windows->bringUp(WindowKey::About); });
+    connect(importAction, &QAction::triggered, this, [this] { Q_EMIT importRequested(); });
+    connect(templateAction, &QAction::triggered, this, [this] { Q_EMIT templateRequested(); });
+    connect(helpAction, &QAction::triggered, this, [this] { Q_EMIT windowRequested(WindowKey::Help); });
+    connect(contactAction, &QAction::triggered, this, [this] { Q_EMIT windowRequested(WindowKey::Contact); });
+    connect(settingsAction, &QAction::triggered, this,
+            [this] { Q_EMIT windowRequested(WindowKey::Settings); });
+    connect(aboutAction, &QAction::triggered, this, [this] { Q_EMIT windowRequested(WindowKey::About); });
 }
 
 void MainWindow::placeDesigned()
@@ -386,7 +385,7 @@ void MainWindow::setIdleCaption()
 void MainWindow::onStartClicked()
 {
     if (!m_engine.canStart()) {
-        m_ctx.windows.bringUp(WindowKey::Prompt);
+        Q_EMIT windowRequested(WindowKey::Prompt);
         return;
     }
     DrawState& state = m_ctx.state;
@@ -536,7 +535,7 @@ void MainWindow::onModePicked()
 void MainWindow::onKeyDown(int keyCode)
 {
     if (keyCode == Qt::Key_M)
-        m_ctx.windows.bringUp(WindowKey::Privileged);
+        Q_EMIT windowRequested(WindowKey::Privileged);
     else if (keyCode == Qt::Key_N)
         presetMarker->setVisible(presetMarker->isHidden());
 }
@@ -588,7 +587,7 @@ void MainWindow::onSecondsHelpClicked()
 
 void MainWindow::onResetClicked()
 {
-    m_ctx.windows.reloadNamePool();
+    Q_EMIT reloadRequested();
 }
 
 void MainWindow::onCloseClicked()
@@ -607,5 +606,5 @@ void MainWindow::onExitTick()
     if (m_exitCountdown >= 1)
         return;
     exitTimer->setEnabled(false);
-    m_ctx.windows.finishExit(); // deletes this window: nothing may follow
+    Q_EMIT exitCountdownEnded(); // the shell unloads this window: nothing may follow
 }

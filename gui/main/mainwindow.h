@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/draw/drawengine.h"
+#include "gui/appcontext.h"
 #include "gui/main/mainlayout.h"
 
 #include <QMainWindow>
@@ -14,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-struct AppContext;
 class Ticker;
 
 // The main window "main": title, display, drawn list, selectors, buttons and the menu bar.
@@ -108,6 +108,14 @@ public:
     };
     // Shows a new name pool with the given groups: the draw can start again.
     void applyNamePool(PoolChange change, const QStringList& groups);
+
+Q_SIGNALS:
+    void windowRequested(WindowKey key);
+    void importRequested();   // 导入数据
+    void templateRequested(); // 导出模板
+    void reloadRequested();   // 重置
+    // The exit countdown ran out: the notice window comes up and this window goes.
+    void exitCountdownEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -185,7 +185,7 @@ void PrivilegedWindow::关闭_Click()
 
 void PrivilegedWindow::czmddr_Click()
 {
-    m_ctx.windows.startPresetImport();
+    Q_EMIT presetImportRequested();
 }
 
 void PrivilegedWindow::pcmddr_Click()
@@ -195,7 +195,7 @@ void PrivilegedWindow::pcmddr_Click()
 
 void PrivilegedWindow::lx_Click()
 {
-    m_ctx.windows.bringUp(WindowKey::Contact);
+    Q_EMIT windowRequested(WindowKey::Contact);
 }
 
 void PrivilegedWindow::setPresetList(const QString& entries)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "gui/appcontext.h"
+
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -37,6 +39,11 @@ public:
 
     // The preset list read from a workbook range takes the place of what the box holds.
     void setPresetList(const QString& entries);
+
+Q_SIGNALS:
+    // 导 入: the preset list is to be read from a range of a workbook.
+    void presetImportRequested();
+    void windowRequested(WindowKey key);
 
 protected:
     void showEvent(QShowEvent* event) override;

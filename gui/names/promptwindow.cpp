@@ -35,12 +35,12 @@ PromptWindow::PromptWindow(AppContext& context, QWidget* parent)
 
 void PromptWindow::导入_Click()
 {
-    m_ctx.windows.importNamePool(ImportWay::Prompt);
+    Q_EMIT importRequested();
 }
 
 void PromptWindow::创建_Click()
 {
-    m_ctx.windows.exportTemplate(ImportWay::Prompt);
+    Q_EMIT templateRequested();
 }
 
 void PromptWindow::close_Click()

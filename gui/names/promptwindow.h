@@ -22,6 +22,10 @@ public:
     // Named after the control; QWidget::close() is reached explicitly.
     QPushButton* close;
 
+Q_SIGNALS:
+    void importRequested();
+    void templateRequested();
+
 private:
     void 导入_Click();
     void 创建_Click();

@@ -75,7 +75,7 @@ void RangeImportWindow::qd_Click()
         return;
     }
     unload();
-    m_ctx.windows.finishPresetImport(PresetRange{sheetName, *row, *column});
+    Q_EMIT rangeChosen(PresetRange{sheetName, *row, *column});
 }
 
 void RangeImportWindow::unload()
@@ -93,7 +93,7 @@ void RangeImportWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_finished) {
         m_finished = true;
-        m_ctx.windows.cancelPresetImport();
+        Q_EMIT cancelled();
     }
     event->accept();
 }

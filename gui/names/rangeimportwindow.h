@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "gui/appcontext.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +37,12 @@ public:
     QLabel* Label7;
     QPushButton* qd;
     QPushButton* gb;
+
+Q_SIGNALS:
+    // 确 定 with a range that makes sense; the window has closed itself.
+    void rangeChosen(const PresetRange& range);
+    // 关 闭, or the window closed by its frame: the hidden windows are to come back.
+    void cancelled();
 
 protected:
     // Closing the window by its frame is the same as 关 闭: the hidden windows come back.

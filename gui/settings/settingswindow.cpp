@@ -114,7 +114,7 @@ template <class W> W* make(QWidget* parent, std::string_view name)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(AppContext& context, QWidget* parent)
+SettingsWindow::SettingsWindow(AppContext& context, const MainWindow* main, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_ctx(context), m_background(builtInBackground())
@@ -128,7 +128,7 @@ SettingsWindow::SettingsWindow(AppContext& context, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    load();
+    load(main);
 }
 
 void SettingsWindow::createControls()
@@ -202,10 +202,9 @@ void SettingsWindow::createControls()
     connect(lx, &QPushButton::clicked, this, &SettingsWindow::lx_Click);
 }
 
-void SettingsWindow::load()
+void SettingsWindow::load(const MainWindow* main)
 {
     SettingsStore& store = m_ctx.settings;
-    const MainWindow* main = m_ctx.windows.mainWindow();
     // Title and name as the live main window shows them; the picture path from the store.
     if (main) {
         softtitle->setText(main->titleLabel->text());
@@ -283,10 +282,10 @@ void SettingsWindow::选择图片_Click()
 void SettingsWindow::确定_Click()
 {
     SettingsStore& store = m_ctx.settings;
-    bool saved = true;
+    bool allSaved = true;
     const auto save = [&](const QString& key, const QString& value) {
         store.save(key, value);
-        saved = saved && !store.lastSaveFailed();
+        allSaved = allSaved && !store.lastSaveFailed();
     };
     const auto fontText = [](const FontRow& row) {
         return FontSpec::compose(row.face->text(), row.style->text(), row.size->text(),
@@ -300,16 +299,15 @@ void SettingsWindow::确定_Click()
     save(QStringLiteral("czlbfont"), fontText(m_czlb));
 
     Desktop& desktop = m_ctx.desktop;
-    if (!saved) {
+    if (!allSaved) {
         // The file could not be written: say so instead of reporting success, and keep the window
         // open with what the user entered; the main window is left as it is.
         desktop.message(this, QStringLiteral("设置无法保存：") + store.fileName());
         return;
     }
 
-    WindowRequests& windows = m_ctx.windows;
     close(); // deletes this window once control returns to the event loop
-    windows.rebuildMain();
+    Q_EMIT saved();
 }
 
 void SettingsWindow::关闭_Click()
@@ -319,7 +317,7 @@ void SettingsWindow::关闭_Click()
 
 void SettingsWindow::lx_Click()
 {
-    m_ctx.windows.bringUp(WindowKey::Contact);
+    Q_EMIT windowRequested(WindowKey::Contact);
 }
 
 void SettingsWindow::paintEvent(QPaintEvent*)

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "gui/appcontext.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
 
+class MainWindow;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct AppContext;
 
 // The settings window "设置": program name, title, background picture and the three fonts with
 // their colours. It reads what the main window shows at the moment it opens; 确定 stores
@@ -18,7 +20,8 @@ class SettingsWindow final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SettingsWindow)
 public:
-    explicit SettingsWindow(AppContext& context, QWidget* parent = nullptr);
+    // The fields start from the look of main, or from the store and the defaults without it.
+    SettingsWindow(AppContext& context, const MainWindow* main, QWidget* parent = nullptr);
 
     // Designed client size in twips.
     static constexpr int kClientWidth = 9960;
@@ -80,6 +83,11 @@ public:
     void 关闭_Click();
     void lx_Click();
 
+Q_SIGNALS:
+    // The settings were stored: the main window is to be built anew from them.
+    void saved();
+    void windowRequested(WindowKey key);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -93,7 +101,7 @@ private:
     };
 
     void createControls();
-    void load();
+    void load(const MainWindow* main);
     void fillRow(const FontRow& row, const QWidget* control, const QString& storeKey,
                  const QString& fallback);
     void pickFont(const FontRow& row);

@@ -74,9 +74,8 @@ private:
 
 Shell::Shell(Desktop& desktop, SettingsStore& settings, RandomSource& random)
     : m_desktop(desktop), m_settings(settings), m_random(random),
-      m_spreadsheet(std::make_unique<SpreadsheetBinding>(desktop)), m_context{m_state,        m_desktop,
-                                                                              m_settings,     m_random,
-                                                                              *m_spreadsheet, *this}
+      m_spreadsheet(std::make_unique<SpreadsheetBinding>(desktop)), m_context{m_state, m_desktop, m_settings,
+                                                                              m_random, *m_spreadsheet}
 {
 }
 
@@ -105,25 +104,51 @@ QWidget* Shell::load(WindowKey key)
     return slot.data();
 }
 
+// Each window is created here with its requests answered: no window knows another.
 QWidget* Shell::create(WindowKey key)
 {
     switch (key) {
     case WindowKey::Splash:
         return new StartupSplash;
-    case WindowKey::Main:
-        return new MainWindow(m_context);
-    case WindowKey::Prompt:
-        return new PromptWindow(m_context);
-    case WindowKey::Privileged:
-        return new PrivilegedWindow(m_context);
-    case WindowKey::RangeImport:
-        return new RangeImportWindow(m_context);
+    case WindowKey::Main: {
+        auto* w = new MainWindow(m_context);
+        QObject::connect(w, &MainWindow::windowRequested, w, [this](WindowKey k) { bringUp(k); });
+        QObject::connect(w, &MainWindow::importRequested, w, [this] { importNamePool(ImportWay::Menu); });
+        QObject::connect(w, &MainWindow::templateRequested, w, [this] { exportTemplate(ImportWay::Menu); });
+        QObject::connect(w, &MainWindow::reloadRequested, w, [this] { reloadNamePool(); });
+        QObject::connect(w, &MainWindow::exitCountdownEnded, w, [this] { finishExit(); });
+        return w;
+    }
+    case WindowKey::Prompt: {
+        auto* w = new PromptWindow(m_context);
+        QObject::connect(w, &PromptWindow::importRequested, w, [this] { importNamePool(ImportWay::Prompt); });
+        QObject::connect(w, &PromptWindow::templateRequested, w,
+                         [this] { exportTemplate(ImportWay::Prompt); });
+        return w;
+    }
+    case WindowKey::Privileged: {
+        auto* w = new PrivilegedWindow(m_context);
+        QObject::connect(w, &PrivilegedWindow::presetImportRequested, w, [this] { startPresetImport(); });
+        QObject::connect(w, &PrivilegedWindow::windowRequested, w, [this](WindowKey k) { bringUp(k); });
+        return w;
+    }
+    case WindowKey::RangeImport: {
+        auto* w = new RangeImportWindow(m_context);
+        QObject::connect(w, &RangeImportWindow::rangeChosen, w,
+                         [this](const PresetRange& range) { finishPresetImport(range); });
+        QObject::connect(w, &RangeImportWindow::cancelled, w, [this] { cancelPresetImport(); });
+        return w;
+    }
     case WindowKey::Loading:
         return new LoadingNotice(QStringLiteral("启动页面"), QStringLiteral("正在加载数据，请稍等……"));
     case WindowKey::Reloading:
         return new LoadingNotice(QStringLiteral("重新加载"), QStringLiteral("数据重新加载中，请稍等……"));
-    case WindowKey::Settings:
-        return new SettingsWindow(m_context);
+    case WindowKey::Settings: {
+        auto* w = new SettingsWindow(m_context, mainWindow());
+        QObject::connect(w, &SettingsWindow::saved, w, [this] { rebuildMain(); });
+        QObject::connect(w, &SettingsWindow::windowRequested, w, [this](WindowKey k) { bringUp(k); });
+        return w;
+    }
     case WindowKey::About:
         return new AboutWindow(m_desktop);
     case WindowKey::Help:

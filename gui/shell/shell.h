@@ -15,7 +15,7 @@ class ScopedNotice;
 // only the shell creates, finds, shows and unloads them. Each window exists at most once: showing
 // one that is open brings up the same one; one shown again after it was unloaded starts from its
 // designed state.
-class Shell final : public WindowRequests
+class Shell final
 {
 public:
     Shell(Desktop& desktop, SettingsStore& settings, RandomSource& random);
@@ -36,21 +36,30 @@ public:
     // The open window under key, or null.
     QWidget* window(WindowKey key) const;
     // The main window, or null while it is unloaded.
-    MainWindow* mainWindow() const override;
+    MainWindow* mainWindow() const;
     // Shows the main window, loading it anew when it is not loaded.
     MainWindow* showMain();
     // Unloads the main window: its controls and their contents are gone; the draw state stays.
     void unloadMain();
 
-    void bringUp(WindowKey key) override;
-    void importNamePool(ImportWay way) override;
-    void reloadNamePool() override;
-    void exportTemplate(ImportWay way) override;
-    void startPresetImport() override;
-    void finishPresetImport(const PresetRange& range) override;
-    void cancelPresetImport() override;
-    void rebuildMain() override;
-    void finishExit() override;
+    // Shows the window, loading it when it is not loaded, and brings it to the front.
+    void bringUp(WindowKey key);
+
+    void importNamePool(ImportWay way);
+    void reloadNamePool();
+    void exportTemplate(ImportWay way);
+
+    // 导 入 of 特权设置: the workbook choice, then 导入信息 with the workbook's sheets.
+    void startPresetImport();
+    // 确 定 of 导入信息: the range is read into the preset list of 特权设置.
+    void finishPresetImport(const PresetRange& range);
+    // 关 闭 of 导入信息: the workbook is closed and the hidden windows come back.
+    void cancelPresetImport();
+
+    // The settings were stored: the main window is built anew from them.
+    void rebuildMain();
+    // The exit countdown ran out: the notice window comes up and the main window goes.
+    void finishExit();
 
 private:
     friend class ScopedNotice;
