@@ -29,11 +29,3 @@ struct FontSpec
     static QString compose(const QString& name, const QString& style, const QString& size,
                            std::int32_t colour);
 };
-
-// The default text of each font key, and of the title.
-namespace Defaults {
-inline const QString titleFont = QStringLiteral("楷体,常规,38,0");
-inline const QString showkFont = QStringLiteral("楷体,常规,60,-2147483630");
-inline const QString czlbFont = QStringLiteral("楷体,常规,21.75,-2147483640");
-inline const QString title = QStringLiteral("通用随机抽签程序");
-} // namespace Defaults

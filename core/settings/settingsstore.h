@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/settingsschema.h"
+
 #include <QString>
 #include <memory>
 
@@ -19,6 +21,9 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    QString read(SettingKey key) const { return read(settingName(key)); }
+    void save(SettingKey key, const QString& value) { save(settingName(key), value); }
+    // By the key's text, for tests of the stored file.
     QString read(const QString& key) const;
     void save(const QString& key, const QString& value);
 

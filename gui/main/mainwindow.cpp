@@ -152,7 +152,7 @@ void MainWindow::buildControls()
     modeLabel = designedLabel(c, "Label4", QStringLiteral("模式："));
     resultListLabel = designedLabel(c, "Label3", QStringLiteral("抽中名单"));
     groupLabel = designedLabel(c, "Label2", QStringLiteral("选择组别："));
-    titleLabel = designedLabel(c, "titlename", Defaults::title);
+    titleLabel = designedLabel(c, "titlename", settingFallback(SettingKey::Title));
     titleLabel->setAlignment(Qt::AlignCenter);
     Appearance::setColourValue(titleLabel, 0x00404040);
     backgroundImage = make<QLabel>(c, "Image1");
@@ -235,31 +235,31 @@ bool MainWindow::loadAppearance(bool lastPass)
 {
     SettingsStore& store = m_ctx.settings;
     DrawState& state = m_ctx.state;
-    const QString title = store.read(QStringLiteral("softtitle"));
-    const QString name = store.read(QStringLiteral("softname"));
-    state.PresetMode = store.read(QStringLiteral("czms"));
+    const QString title = store.read(SettingKey::Title);
+    const QString name = store.read(SettingKey::ProgramName);
+    state.PresetMode = store.read(SettingKey::PresetMode);
 
-    titleLabel->setText(title.isEmpty() ? Defaults::title : title);
+    titleLabel->setText(title.isEmpty() ? settingFallback(SettingKey::Title) : title);
     setWindowTitle(name.isEmpty() ? ContactInfo::defaultCaption() : name);
 
-    struct Key
+    struct FontKey
     {
-        const char* key;
-        const QString& fallback;
+        SettingKey key;
         QWidget* control;
     };
-    const Key keys[] = {{"titlefont", Defaults::titleFont, titleLabel},
-                        {"showkfont", Defaults::showkFont, nameDisplay},
-                        {"czlbfont", Defaults::czlbFont, resultList}};
-    for (const Key& k : keys) {
-        QString text = store.read(QString::fromLatin1(k.key));
+    const FontKey keys[] = {{SettingKey::TitleFont, titleLabel},
+                            {SettingKey::DisplayFont, nameDisplay},
+                            {SettingKey::ResultListFont, resultList}};
+    for (const FontKey& k : keys) {
+        const QString fallback = settingFallback(k.key);
+        QString text = store.read(k.key);
         if (text.isEmpty())
-            text = k.fallback;
+            text = fallback;
         std::optional<FontSpec> parsed = FontSpec::parse(text);
         if (!parsed) {
             if (!lastPass)
                 return false;
-            parsed = FontSpec::parse(k.fallback);
+            parsed = FontSpec::parse(fallback);
         }
         Appearance::applyFontSpec(k.control, *parsed);
         if (k.control == nameDisplay)
@@ -292,7 +292,7 @@ void MainWindow::recordLayout()
 
 void MainWindow::onResize()
 {
-    const QString picture = m_ctx.settings.read(QStringLiteral("softpic"));
+    const QString picture = m_ctx.settings.read(SettingKey::BackgroundPicture);
     backgroundImage->setScaledContents(true);
     const QRect whole = m_client->rect();
     if (picture.isEmpty()) {

@@ -98,9 +98,9 @@ PrivilegedWindow::PrivilegedWindow(AppContext& context, QWidget* parent) : QWidg
 void PrivilegedWindow::load()
 {
     const SettingsStore& store = m_ctx.settings;
-    cxmd->setPlainText(store.read(QStringLiteral("cxmd")));
-    pcmd->setPlainText(store.read(QStringLiteral("pcmd")));
-    const QString mode = store.read(QStringLiteral("czms"));
+    cxmd->setPlainText(store.read(SettingKey::PresetList));
+    pcmd->setPlainText(store.read(SettingKey::ExcludeList));
+    const QString mode = store.read(SettingKey::PresetMode);
     czms->setCurrentText(mode.isEmpty() ? kOrder : mode);
     for (QPushButton* b : {确定, 关闭, lx})
         b->move(Design::designed(Design::privileged, b->objectName()).topLeft());
@@ -154,9 +154,9 @@ void PrivilegedWindow::SavePrivilegedSettings()
     }
 
     SettingsStore& store = m_ctx.settings;
-    store.save(QStringLiteral("cxmd"), presetText);
-    store.save(QStringLiteral("pcmd"), excludeText);
-    store.save(QStringLiteral("czms"), czms->currentText());
+    store.save(SettingKey::PresetList, presetText);
+    store.save(SettingKey::ExcludeList, excludeText);
+    store.save(SettingKey::PresetMode, czms->currentText());
     if (store.lastSaveFailed())
         m_ctx.desktop.message(
             this, QStringLiteral("设置无法保存到“%1”，本次设置只在程序关闭前有效！").arg(store.fileName()));

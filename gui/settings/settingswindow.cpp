@@ -210,22 +210,21 @@ void SettingsWindow::load(const MainWindow* main)
         softtitle->setText(main->titleLabel->text());
         softname->setText(main->windowTitle());
     } else {
-        softtitle->setText(store.read(QStringLiteral("softtitle")));
-        softname->setText(store.read(QStringLiteral("softname")));
+        softtitle->setText(store.read(SettingKey::Title));
+        softname->setText(store.read(SettingKey::ProgramName));
     }
-    softico->setText(store.read(QStringLiteral("softpic")));
+    softico->setText(store.read(SettingKey::BackgroundPicture));
 
-    fillRow(m_title, main ? main->titleLabel : nullptr, QStringLiteral("titlefont"), Defaults::titleFont);
-    fillRow(m_showk, main ? main->nameDisplay : nullptr, QStringLiteral("showkfont"), Defaults::showkFont);
-    fillRow(m_czlb, main ? main->resultList : nullptr, QStringLiteral("czlbfont"), Defaults::czlbFont);
+    fillRow(m_title, main ? main->titleLabel : nullptr, SettingKey::TitleFont);
+    fillRow(m_showk, main ? main->nameDisplay : nullptr, SettingKey::DisplayFont);
+    fillRow(m_czlb, main ? main->resultList : nullptr, SettingKey::ResultListFont);
 
     确定->move(px(1680), 确定->y());
     关闭->move(px(4560), 关闭->y());
     lx->move(px(7200), lx->y());
 }
 
-void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, const QString& storeKey,
-                             const QString& fallback)
+void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, SettingKey key)
 {
     if (control) {
         const QFont font = control->font();
@@ -237,9 +236,9 @@ void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, const Q
     }
     // Only the main window's menu opens this window; should it be gone all the same, show what
     // its next load would apply.
-    std::optional<FontSpec> fontSpec = FontSpec::parse(m_ctx.settings.read(storeKey));
+    std::optional<FontSpec> fontSpec = FontSpec::parse(m_ctx.settings.read(key));
     if (!fontSpec)
-        fontSpec = FontSpec::parse(fallback);
+        fontSpec = FontSpec::parse(settingFallback(key));
     row.face->setText(fontSpec->name);
     row.style->setText(FontSpec::styleWord(fontSpec->bold, fontSpec->italic));
     row.size->setText(FontSpec::sizeText(fontSpec->size));
@@ -283,7 +282,7 @@ void SettingsWindow::确定_Click()
 {
     SettingsStore& store = m_ctx.settings;
     bool allSaved = true;
-    const auto save = [&](const QString& key, const QString& value) {
+    const auto save = [&](SettingKey key, const QString& value) {
         store.save(key, value);
         allSaved = allSaved && !store.lastSaveFailed();
     };
@@ -291,12 +290,12 @@ void SettingsWindow::确定_Click()
         return FontSpec::compose(row.face->text(), row.style->text(), row.size->text(),
                                  Appearance::colourValue(row.swatch));
     };
-    save(QStringLiteral("softtitle"), softtitle->text());
-    save(QStringLiteral("softname"), softname->text());
-    save(QStringLiteral("softpic"), softico->text());
-    save(QStringLiteral("titlefont"), fontText(m_title));
-    save(QStringLiteral("showkfont"), fontText(m_showk));
-    save(QStringLiteral("czlbfont"), fontText(m_czlb));
+    save(SettingKey::Title, softtitle->text());
+    save(SettingKey::ProgramName, softname->text());
+    save(SettingKey::BackgroundPicture, softico->text());
+    save(SettingKey::TitleFont, fontText(m_title));
+    save(SettingKey::DisplayFont, fontText(m_showk));
+    save(SettingKey::ResultListFont, fontText(m_czlb));
 
     Desktop& desktop = m_ctx.desktop;
     if (!allSaved) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/settingsschema.h"
 #include "gui/appcontext.h"
 
 #include <QColor>
@@ -102,8 +103,7 @@ private:
 
     void createControls();
     void load(const MainWindow* main);
-    void fillRow(const FontRow& row, const QWidget* control, const QString& storeKey,
-                 const QString& fallback);
+    void fillRow(const FontRow& row, const QWidget* control, SettingKey key);
     void pickFont(const FontRow& row);
     void pickColour(QLabel* swatch);
 

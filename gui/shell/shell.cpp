@@ -293,7 +293,7 @@ void Shell::importNamePool(ImportWay way)
         // The stored preset list is in force again; the exclusions wait for the next 确定 of the
         // privileged settings. Entries without ":" were refused when typed, so they can only
         // come from a hand-edited store: they are stepped over.
-        const QString preset = m_settings.read(QStringLiteral("cxmd"));
+        const QString preset = m_settings.read(SettingKey::PresetList);
         if (preset.isEmpty()) {
             m_state.PresetCount = 0;
         } else {

@@ -1,4 +1,5 @@
 #include "core/settings/fonttext.h"
+#include "core/settings/settingsschema.h"
 
 #include <QTest>
 
@@ -29,9 +30,12 @@ void TestFontSpec::parse_data()
     QTest::addColumn<float>("size");
     QTest::addColumn<int>("colour");
 
-    QTest::newRow("标题默认") << Defaults::titleFont << "楷体" << false << false << 38.0f << 0;
-    QTest::newRow("显示框默认") << Defaults::showkFont << "楷体" << false << false << 60.0f << -2147483630;
-    QTest::newRow("列表默认") << Defaults::czlbFont << "楷体" << false << false << 21.75f << -2147483640;
+    QTest::newRow("标题默认") << settingFallback(SettingKey::TitleFont) << "楷体" << false << false << 38.0f
+                              << 0;
+    QTest::newRow("显示框默认") << settingFallback(SettingKey::DisplayFont) << "楷体" << false << false
+                                << 60.0f << -2147483630;
+    QTest::newRow("列表默认") << settingFallback(SettingKey::ResultListFont) << "楷体" << false << false
+                              << 21.75f << -2147483640;
     QTest::newRow("宋体粗斜体红") << "宋体,粗斜体,24,255"
                                   << "宋体" << true << true << 24.0f << 255;
     QTest::newRow("粗体") << "宋体,粗体,12,0"
@@ -170,7 +174,9 @@ void TestFontSpec::compose()
 void TestFontSpec::defaultsAreUsable()
 {
     // The load falls back to these when a stored text cannot be applied, so they must parse.
-    for (const QString& text : {Defaults::titleFont, Defaults::showkFont, Defaults::czlbFont})
+    for (const QString& text :
+         {settingFallback(SettingKey::TitleFont), settingFallback(SettingKey::DisplayFont),
+          settingFallback(SettingKey::ResultListFont)})
         QVERIFY2(FontSpec::parse(text), qPrintable(text));
 }
 

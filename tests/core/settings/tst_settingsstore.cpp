@@ -24,6 +24,8 @@ private Q_SLOTS:
     void unwritable_data();
     void unwritable();
     void failedSaveRecoversWhenWritableAgain();
+    void schemaKeysAreTheStoredNames_data();
+    void schemaKeysAreTheStoredNames();
 
 private:
     void writeFile(const QByteArray& bytes);
@@ -189,6 +191,43 @@ void TestSettingsStore::failedSaveRecoversWhenWritableAgain()
     QVERIFY(!store.lastSaveFailed());
     SettingsStore again(path);
     QCOMPARE(again.read(QStringLiteral("softname")), QStringLiteral("二"));
+}
+
+// Stored files of earlier runs rely on these texts; each key stands once in the schema, in order.
+void TestSettingsStore::schemaKeysAreTheStoredNames_data()
+{
+    QTest::addColumn<SettingKey>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fallback");
+    QTest::newRow("program name") << SettingKey::ProgramName << "softname" << QString();
+    QTest::newRow("title") << SettingKey::Title << "softtitle"
+                           << "通用随机抽签程序";
+    QTest::newRow("picture") << SettingKey::BackgroundPicture << "softpic" << QString();
+    QTest::newRow("title font") << SettingKey::TitleFont << "titlefont"
+                                << "楷体,常规,38,0";
+    QTest::newRow("display font") << SettingKey::DisplayFont << "showkfont"
+                                  << "楷体,常规,60,-2147483630";
+    QTest::newRow("list font") << SettingKey::ResultListFont << "czlbfont"
+                               << "楷体,常规,21.75,-2147483640";
+    QTest::newRow("preset list") << SettingKey::PresetList << "cxmd" << QString();
+    QTest::newRow("exclusions") << SettingKey::ExcludeList << "pcmd" << QString();
+    QTest::newRow("preset mode") << SettingKey::PresetMode << "czms" << QString();
+}
+
+void TestSettingsStore::schemaKeysAreTheStoredNames()
+{
+    QFETCH(SettingKey, key);
+    QFETCH(QString, name);
+    QCOMPARE(int(settingsSchema().size()), 9);
+    QCOMPARE(settingSpec(key).key, key);
+    QCOMPARE(settingName(key), name);
+    QTEST(settingFallback(key), "fallback");
+    {
+        SettingsStore store(m_path);
+        store.save(key, QStringLiteral("值 1"));
+    }
+    SettingsStore reread(m_path);
+    QCOMPARE(reread.read(name), QStringLiteral("值 1"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -170,7 +170,7 @@ void TestSettingsWindow::loadWithEmptyStore()
 {
     MainWindow* main = loadedMain(*m_env);
     SettingsWindow* w = open();
-    QCOMPARE(w->softtitle->text(), Defaults::title);
+    QCOMPARE(w->softtitle->text(), settingFallback(SettingKey::Title));
     QCOMPARE(w->softname->text(), main->windowTitle());
     QCOMPARE(w->softico->text(), QString());
     QCOMPARE(boxes(w->bt_zt, w->bt_zx, w->bt_zh), QStringLiteral("楷体|常规|38"));
@@ -430,7 +430,7 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
     QVERIFY(checkedAtMessage);
 
     SettingsStore& s = *m_env->settings;
-    QCOMPARE(s.read(QStringLiteral("softtitle")), Defaults::title);
+    QCOMPARE(s.read(QStringLiteral("softtitle")), settingFallback(SettingKey::Title));
     QCOMPARE(s.read(QStringLiteral("softname")), caption);
     QCOMPARE(s.read(QStringLiteral("softpic")), QString());
     QCOMPARE(s.read(QStringLiteral("titlefont")), QStringLiteral("楷体,常规,38,0"));
@@ -537,7 +537,7 @@ void TestSettingsWindow::saveEmptyTitleShowsDefault()
     click(w->确定);
     QVERIFY(m_env->settings->read(QStringLiteral("softtitle")).isEmpty());
     MainWindow* rebuilt = loadedMain(*m_env);
-    QCOMPARE(rebuilt->titleLabel->text(), Defaults::title);
+    QCOMPARE(rebuilt->titleLabel->text(), settingFallback(SettingKey::Title));
 }
 
 void TestSettingsWindow::closeStoresNothing()
@@ -553,13 +553,13 @@ void TestSettingsWindow::closeStoresNothing()
     for (const char* key : {"softtitle", "softname", "softpic", "titlefont", "showkfont", "czlbfont"})
         QVERIFY2(m_env->settings->read(QString::fromLatin1(key)).isEmpty(), key);
     QVERIFY(main);
-    QCOMPARE(main->titleLabel->text(), Defaults::title);
+    QCOMPARE(main->titleLabel->text(), settingFallback(SettingKey::Title));
     QCOMPARE(Appearance::colourValue(main->titleLabel), 0);
     QVERIFY(m_env->desktop.messages.isEmpty());
 
     // Opened again it starts afresh from the main window.
     SettingsWindow* again = open();
-    QCOMPARE(again->softtitle->text(), Defaults::title);
+    QCOMPARE(again->softtitle->text(), settingFallback(SettingKey::Title));
     QCOMPARE(again->bt_zt->text(), QStringLiteral("楷体"));
     QCOMPARE(Appearance::colourValue(again->ztys1), 0);
 }
