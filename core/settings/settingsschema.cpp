@@ -16,10 +16,12 @@ constexpr std::array<SettingSpec, 9> kSchema{{
      "main window resize (empty: the built-in picture); settings window"},
     {SettingKey::TitleFont, u"titlefont", u"楷体,常规,38,0", "main window load; settings window"},
     {SettingKey::DisplayFont, u"showkfont", u"楷体,常规,60,-2147483630", "main window load; settings window"},
-    {SettingKey::ResultListFont, u"czlbfont", u"楷体,常规,21.75,-2147483640", "main window load; settings window"},
+    {SettingKey::ResultListFont, u"czlbfont", u"楷体,常规,21.75,-2147483640",
+     "main window load; settings window"},
     {SettingKey::PresetList, u"cxmd", nullptr, "privileged settings; import from the menu"},
     {SettingKey::ExcludeList, u"pcmd", nullptr, "privileged settings"},
-    {SettingKey::PresetMode, u"czms", nullptr, "main window load (the draw's preset mode); privileged settings"},
+    {SettingKey::PresetMode, u"czms", nullptr,
+     "main window load (the draw's preset mode); privileged settings"},
 }};
 
 } // namespace

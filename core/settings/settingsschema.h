@@ -34,4 +34,3 @@ const SettingSpec& settingSpec(SettingKey key);
 QString settingName(SettingKey key);
 // The key's fallback as text: empty where the schema gives none.
 QString settingFallback(SettingKey key);
-
