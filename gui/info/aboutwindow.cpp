@@ -10,10 +10,9 @@
 
 namespace {
 
-using InfoLayout::Control;
+using Design::Control;
 
-// Client area 5730 × 3555 twips.
-const Control kDesign[] = {
+const Control kControls[] = {
     {"picIcon", 120, 120, 720, 720},
     {"lblTitle", 1050, 240, 3885, 480},
     {"lblVersion", 1050, 780, 3885, 225},
@@ -25,23 +24,24 @@ const Control kDesign[] = {
     {"cmdSysInfo", 4140, 3075, 1485, 345, nullptr, 0, false, false, "系统信息(&S)..."},
 };
 
+const Design::Window kDesign{"关于我的应用程序", 5730, 3555, kControls};
+
 } // namespace
 
 AboutWindow::AboutWindow(Desktop& desktop, QWidget* parent)
-    : InfoPage(QStringLiteral("about"), 5730, 3555, parent), m_desktop(desktop)
+    : InfoPage(QStringLiteral("about"), kDesign, parent), m_desktop(desktop)
 {
-    setWindowTitle(QStringLiteral("关于我的应用程序"));
     setBackground(InfoArt::aboutBackground(), QColor(0xf3, 0xf7, 0xfb));
 
-    using InfoLayout::make;
-    picIcon = make<QLabel>(this, kDesign, "picIcon");
-    lblTitle = make<QLabel>(this, kDesign, "lblTitle");
-    lblVersion = make<QLabel>(this, kDesign, "lblVersion");
-    lblDescription = make<QLabel>(this, kDesign, "lblDescription");
-    Label1 = make<QLabel>(this, kDesign, "Label1");
-    lblDisclaimer = make<QLabel>(this, kDesign, "lblDisclaimer");
-    cmdOK = make<QPushButton>(this, kDesign, "cmdOK");
-    cmdSysInfo = make<QPushButton>(this, kDesign, "cmdSysInfo");
+    using InfoLayout::pageControl;
+    picIcon = pageControl<QLabel>(this, kDesign, "picIcon");
+    lblTitle = pageControl<QLabel>(this, kDesign, "lblTitle");
+    lblVersion = pageControl<QLabel>(this, kDesign, "lblVersion");
+    lblDescription = pageControl<QLabel>(this, kDesign, "lblDescription");
+    Label1 = pageControl<QLabel>(this, kDesign, "Label1");
+    lblDisclaimer = pageControl<QLabel>(this, kDesign, "lblDisclaimer");
+    cmdOK = pageControl<QPushButton>(this, kDesign, "cmdOK");
+    cmdSysInfo = pageControl<QPushButton>(this, kDesign, "cmdSysInfo");
 
     picIcon->setPixmap(QPixmap::fromImage(InfoArt::programEmblem(picIcon->width())));
     cmdOK->setDefault(true);

@@ -13,12 +13,10 @@
 
 namespace {
 
-using InfoLayout::Control;
+using Design::Control;
 
-// Client area 5955 × 3585 twips; the three pictures lie on top of each other and fill it.
-constexpr int kWidthTwips = 5955;
-constexpr int kHeightTwips = 3585;
-const Control kDesign[] = {
+// The three pictures lie on top of each other and fill the window.
+const Control kControls[] = {
     {"Image1", 0, 0, 5940, 3570},
     {"Image2", 0, 0, 5940, 3570},
     {"Image3", 0, 0, 5940, 3570},
@@ -26,6 +24,7 @@ const Control kDesign[] = {
     {"Label3", 0, 1440, 375, 615, "华文仿宋", 26.25, false, true, "<"},
     {"Label2", 5520, 1560, 375, 615, "华文仿宋", 26.25, false, true, ">"},
 };
+const Design::Window kDesign{"Form1", 5955, 3585, kControls};
 
 constexpr int kRevealInterval = 10;
 constexpr int kRotationInterval = 1000;
@@ -56,17 +55,16 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 NoticeWindow::NoticeWindow(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("弹窗"));
-    setWindowTitle(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(InfoLayout::pixels(kWidthTwips), InfoLayout::pixels(kHeightTwips));
+    Design::applyFrame(this, kDesign);
     setPalette(QPalette(QColor(0x1d, 0x5c, 0xa6)));
     setAutoFillBackground(true);
 
-    using InfoLayout::make;
-    Image1 = make<ClickLabel>(this, kDesign, "Image1");
-    Image2 = make<ClickLabel>(this, kDesign, "Image2");
-    Image3 = make<ClickLabel>(this, kDesign, "Image3");
+    using InfoLayout::pageControl;
+    Image1 = pageControl<ClickLabel>(this, kDesign, "Image1");
+    Image2 = pageControl<ClickLabel>(this, kDesign, "Image2");
+    Image3 = pageControl<ClickLabel>(this, kDesign, "Image3");
     ClickLabel* pictures[] = {Image1, Image2, Image3};
     for (int i = 0; i < 3; ++i) {
         pictures[i]->setPixmap(QPixmap::fromImage(InfoArt::noticePicture(i + 1)));
@@ -75,9 +73,9 @@ NoticeWindow::NoticeWindow(Desktop& desktop, QWidget* parent) : QWidget(parent),
         pictures[i]->setVisible(i == 0);
         connect(pictures[i], &ClickLabel::clicked, this, [this, i] { Image_Click(i + 1); });
     }
-    Label1 = make<ClickLabel>(this, kDesign, "Label1");
-    Label3 = make<ClickLabel>(this, kDesign, "Label3");
-    Label2 = make<ClickLabel>(this, kDesign, "Label2");
+    Label1 = pageControl<ClickLabel>(this, kDesign, "Label1");
+    Label3 = pageControl<ClickLabel>(this, kDesign, "Label3");
+    Label2 = pageControl<ClickLabel>(this, kDesign, "Label2");
     for (ClickLabel* label : {Label1, Label3, Label2}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -12,6 +14,9 @@ class LoadingNotice final : public QWidget
     Q_DISABLE_COPY_MOVE(LoadingNotice)
 public:
     LoadingNotice(const QString& objectName, const QString& text, QWidget* parent = nullptr);
+
+    // "启动页面" and "重新加载" differ in their caption only.
+    static const Design::Window& design(const QString& objectName);
 
     QLabel* Label1;
 };

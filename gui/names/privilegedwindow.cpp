@@ -3,8 +3,8 @@
 #include "core/names/entrylist.h"
 #include "core/settings/settingsstore.h"
 #include "gui/appcontext.h"
+#include "gui/design.h"
 #include "gui/desktop.h"
-#include "gui/names/design.h"
 #include "gui/names/presetimport.h"
 
 #include <QComboBox>
@@ -14,6 +14,28 @@
 #include <QTabWidget>
 
 namespace {
+
+const Design::Control kControls[] = {
+    {"Label1", 1080, 240, 7935, 615, "楷体", 24},
+    {"SSTab1", 360, 960, 9255, 3855},
+    // Tab "抽选名单"; rectangles relative to the tab control.
+    {"Label6", 2160, 580, 2535, 375},
+    {"czms", 4800, 560, 1695, 420},
+    {"cxmd", 120, 1080, 9015, 2055},
+    {"Label5", 120, 3225, 855, 495},
+    {"Label4", 960, 3225, 6495, 495},
+    {"czmddr", 7560, 3240, 1455, 495},
+    // Tab "排除名单".
+    {"pcmd", 120, 480, 9015, 2655},
+    {"Label3", 120, 3220, 855, 495},
+    {"Label2", 960, 3225, 6495, 495},
+    {"pcmddr", 7560, 3240, 1455, 495},
+    // The load places the three buttons again at these lefts.
+    {"确定", 1680, 5760, 1695, 615},
+    {"关闭", 4560, 5760, 1695, 615},
+    {"lx", 7200, 5760, 1695, 615},
+};
+const Design::Window kDesign{"欢迎您进入程序设置页面", 9960, 6660, kControls};
 
 const QString kOrder = QStringLiteral("顺序抽选");
 const QString kHint =
@@ -52,6 +74,11 @@ QPlainTextEdit* listBox(QWidget* page, const char* name)
 
 } // namespace
 
+const Design::Window& PrivilegedWindow::design()
+{
+    return kDesign;
+}
+
 PrivilegedWindow::PrivilegedWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("特权设置"));
@@ -84,7 +111,7 @@ PrivilegedWindow::PrivilegedWindow(AppContext& context, QWidget* parent) : QWidg
     关闭 = named(new QPushButton(QStringLiteral("关 闭"), this), "关闭");
     lx = named(new QPushButton(QStringLiteral("联系作者"), this), "lx");
 
-    Design::apply(this, Design::privileged);
+    Design::apply(this, kDesign);
 
     connect(确定, &QPushButton::clicked, this, &PrivilegedWindow::确定_Click);
     connect(关闭, &QPushButton::clicked, this, &PrivilegedWindow::关闭_Click);
@@ -103,7 +130,7 @@ void PrivilegedWindow::load()
     const QString mode = store.read(SettingKey::PresetMode);
     czms->setCurrentText(mode.isEmpty() ? kOrder : mode);
     for (QPushButton* b : {确定, 关闭, lx})
-        b->move(Design::designed(Design::privileged, b->objectName()).topLeft());
+        b->move(Design::designed(kDesign, b->objectName()).topLeft());
 }
 
 void PrivilegedWindow::showEvent(QShowEvent* event)
@@ -119,7 +146,7 @@ void PrivilegedWindow::placeTabControls()
     for (QWidget* page : {SSTab1->widget(0), SSTab1->widget(1)}) {
         const QPoint origin = page->mapTo(SSTab1, QPoint(0, 0));
         for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QRect r = Design::designed(Design::privileged, control->objectName());
+            const QRect r = Design::designed(kDesign, control->objectName());
             if (!r.isEmpty())
                 control->setGeometry(r.translated(-origin));
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QWidget>
 
 #include "gui/appcontext.h"
@@ -18,6 +20,8 @@ class PrivilegedWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(PrivilegedWindow)
 public:
     explicit PrivilegedWindow(AppContext& context, QWidget* parent = nullptr);
+
+    static const Design::Window& design();
 
     QLabel* Label1;
     QTabWidget* SSTab1;

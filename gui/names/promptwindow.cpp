@@ -1,10 +1,28 @@
 #include "gui/names/promptwindow.h"
 
 #include "gui/appcontext.h"
-#include "gui/names/design.h"
+#include "gui/design.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+
+const Design::Control kControls[] = {
+    {"Label1", 720, 360, 7575, 615, "楷体", 21.75, true},
+    {"Label2", 240, 1200, 8415, 1815, "楷体", 21.75},
+    {"导入", 600, 3000, 1935, 615, "楷体", 21.75},
+    {"创建", 3480, 3000, 1935, 615, "楷体", 21.75},
+    {"close", 6240, 3000, 1935, 615, "楷体", 21.75},
+};
+const Design::Window kDesign{"请先导入基础数据", 9015, 4065, kControls};
+
+} // namespace
+
+const Design::Window& PromptWindow::design()
+{
+    return kDesign;
+}
 
 PromptWindow::PromptWindow(AppContext& context, QWidget* parent)
     : QWidget(parent), Label1(new QLabel(QStringLiteral("您未导入基础数据，请先导入数据"), this)),
@@ -21,7 +39,7 @@ PromptWindow::PromptWindow(AppContext& context, QWidget* parent)
     导入->setObjectName(QStringLiteral("导入"));
     创建->setObjectName(QStringLiteral("创建"));
     close->setObjectName(QStringLiteral("close"));
-    Design::apply(this, Design::prompt);
+    Design::apply(this, kDesign);
 
     Label2->setText(QStringList{QStringLiteral("【导入】此按钮用于导入已有的基础数据"),
                                 QStringLiteral("【创建】此按钮用于创建基础数据模板"),

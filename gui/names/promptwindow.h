@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -14,6 +16,8 @@ class PromptWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(PromptWindow)
 public:
     explicit PromptWindow(AppContext& context, QWidget* parent = nullptr);
+
+    static const Design::Window& design();
 
     QLabel* Label1;
     QLabel* Label2;

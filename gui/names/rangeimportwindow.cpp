@@ -2,8 +2,8 @@
 
 #include "core/names/namelist.h"
 #include "gui/appcontext.h"
+#include "gui/design.h"
 #include "gui/desktop.h"
-#include "gui/names/design.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,12 +13,34 @@
 #include <optional>
 
 namespace {
+
+const Design::Control kControls[] = {
+    {"Label1", 720, 240, 7095, 495, "楷体", 15, true},
+    {"Label2", 120, 1080, 3855, 495},
+    {"bm", 4080, 1080, 4095, 360},
+    {"Label4", 0, 1680, 3975, 495},
+    {"lh", 4080, 1680, 1215, 375},
+    {"Label3", 5520, 1680, 1575, 495},
+    {"hh", 7200, 1680, 975, 375},
+    {"Label5", 360, 2400, 855, 495},
+    {"Label6", 1080, 2400, 6855, 495},
+    {"Label7", 1080, 2760, 6855, 495},
+    {"qd", 1800, 3240, 1215, 495},
+    {"gb", 4920, 3240, 1215, 495},
+};
+const Design::Window kDesign{"导入名单", 8430, 4005, kControls};
+
 template <class W> W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromUtf8(name));
     return w;
 }
 } // namespace
+
+const Design::Window& RangeImportWindow::design()
+{
+    return kDesign;
+}
 
 RangeImportWindow::RangeImportWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
@@ -41,7 +63,7 @@ RangeImportWindow::RangeImportWindow(AppContext& context, QWidget* parent) : QWi
     Label7 = named(new QLabel(QStringLiteral("2.开始行数从名单行开始，不包括标题行"), this), "Label7");
     qd = named(new QPushButton(QStringLiteral("确 定"), this), "qd");
     gb = named(new QPushButton(QStringLiteral("关 闭"), this), "gb");
-    Design::apply(this, Design::rangeImport);
+    Design::apply(this, kDesign);
 
     connect(qd, &QPushButton::clicked, this, &RangeImportWindow::qd_Click);
     connect(gb, &QPushButton::clicked, this, &RangeImportWindow::gb_Click);

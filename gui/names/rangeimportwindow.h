@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -18,6 +20,8 @@ class RangeImportWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(RangeImportWindow)
 public:
     explicit RangeImportWindow(AppContext& context, QWidget* parent = nullptr);
+
+    static const Design::Window& design();
 
     // The sheets of the open workbook, in workbook order.
     void setSheetNames(const QStringList& names);

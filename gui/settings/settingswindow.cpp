@@ -3,6 +3,7 @@
 #include "core/settings/fonttext.h"
 #include "core/settings/settingsstore.h"
 #include "gui/appcontext.h"
+#include "gui/design.h"
 #include "gui/desktop.h"
 #include "gui/main/mainwindow.h"
 #include "gui/settings/appearance.h"
@@ -16,100 +17,65 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <array>
 #include <limits>
-#include <string_view>
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-// The designed window: every control's rectangle (twips: left, top, width, height), its font and
-// its designed text. The three swatches show "颜色"; their colour comes from the main window.
-struct Design
-{
-    std::string_view name;
-    int left, top, width, height;
-    const char* face; // UTF-8
-    float size;       // points
-    bool bold;
-    const char* text; // UTF-8
-};
-
+// The three swatches show "颜色"; their colour comes from the main window.
 constexpr int kRow1 = 3540, kRow2 = 4140, kRow3 = 4740;
 
 // clang-format off
-constexpr std::array kDesign = {
-    Design{"Label1",   360,  240, 5400, 420, "楷体", 15,    true,  "请输入程序页面的相关信息"},
-    Design{"Label2",   600,  780, 1215, 375, "宋体", 12,    false, "程序标题"},
-    Design{"softtitle",1920,  720, 7215, 420, "宋体", 12,    false, ""},
-    Design{"Label4",   600, 1320, 1215, 375, "宋体", 12,    false, "程序名称"},
-    Design{"softname", 1920, 1260, 7215, 420, "宋体", 12,    false, ""},
-    Design{"Label5",   600, 1860, 1215, 375, "宋体", 12,    false, "程序背景"},
-    Design{"softico",  1920, 1800, 5655, 420, "宋体", 10.5f, false, ""},
-    Design{"选择图片", 7680, 1770, 1455, 480, "宋体", 12,    false, "选择图片"},
+const Design::Control kControls[] = {
+    {"Label1",   360,  240, 5400, 420, "楷体", 15, true, false, "请输入程序页面的相关信息"},
+    {"Label2",   600,  780, 1215, 375, "宋体", 12, false, false, "程序标题"},
+    {"softtitle", 1920,  720, 7215, 420, "宋体", 12, false, false, nullptr},
+    {"Label4",   600, 1320, 1215, 375, "宋体", 12, false, false, "程序名称"},
+    {"softname", 1920, 1260, 7215, 420, "宋体", 12, false, false, nullptr},
+    {"Label5",   600, 1860, 1215, 375, "宋体", 12, false, false, "程序背景"},
+    {"softico",  1920, 1800, 5655, 420, "宋体", 10.5, false, false, nullptr},
+    {"选择图片", 7680, 1770, 1455, 480, "宋体", 12, false, false, "选择图片"},
 
-    Design{"Label3",   360, 2400, 2400, 420, "楷体", 15,    true,  "字体设置"},
-    Design{"Label12",  600, 3000, 1215, 375, "宋体", 12,    false, "字体位置"},
-    Design{"Label13", 3720, 3000, 1695, 375, "宋体", 12,    false, "字体属性"},
-    Design{"Label14", 7380, 3000, 1215, 375, "宋体", 12,    false, "字体颜色"},
+    {"Label3",   360, 2400, 2400, 420, "楷体", 15, true, false, "字体设置"},
+    {"Label12",  600, 3000, 1215, 375, "宋体", 12, false, false, "字体位置"},
+    {"Label13", 3720, 3000, 1695, 375, "宋体", 12, false, false, "字体属性"},
+    {"Label14", 7380, 3000, 1215, 375, "宋体", 12, false, false, "字体颜色"},
 
-    Design{"Label15",  600, kRow1 + 45, 1215, 375, "宋体", 12, false, "标    题"},
-    Design{"bt_zt",   1920, kRow1, 1575, 420, "宋体", 10.5f, false, ""},
-    Design{"bt_zx",   3555, kRow1, 1095, 420, "宋体", 10.5f, false, ""},
-    Design{"bt_zh",   4710, kRow1,  795, 420, "宋体", 10.5f, false, ""},
-    Design{"btsz",    5580, kRow1 - 30, 855, 480, "宋体", 10.5f, false, "设 置"},
-    Design{"ztys1",   6630, kRow1,  960, 420, "宋体", 10.5f, false, "颜色"},
-    Design{"ys1",     7680, kRow1 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
+    {"Label15",  600, kRow1 + 45, 1215, 375, "宋体", 12, false, false, "标    题"},
+    {"bt_zt",   1920, kRow1, 1575, 420, "宋体", 10.5, false, false, nullptr},
+    {"bt_zx",   3555, kRow1, 1095, 420, "宋体", 10.5, false, false, nullptr},
+    {"bt_zh",   4710, kRow1,  795, 420, "宋体", 10.5, false, false, nullptr},
+    {"btsz",    5580, kRow1 - 30, 855, 480, "宋体", 10.5, false, false, "设 置"},
+    {"ztys1",   6630, kRow1,  960, 420, "宋体", 10.5, false, false, "颜色"},
+    {"ys1",     7680, kRow1 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
 
-    Design{"Label16",  600, kRow2 + 45, 1215, 375, "宋体", 12, false, "显 示 框"},
-    Design{"xsk_zt",  1920, kRow2, 1575, 420, "宋体", 10.5f, false, ""},
-    Design{"xsk_zx",  3555, kRow2, 1095, 420, "宋体", 10.5f, false, ""},
-    Design{"xsk_zh",  4710, kRow2,  795, 420, "宋体", 10.5f, false, ""},
-    Design{"xsksz",   5580, kRow2 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
-    Design{"ztys2",   6630, kRow2,  960, 420, "宋体", 10.5f, false, "颜色"},
-    Design{"ys2",     7680, kRow2 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
+    {"Label16",  600, kRow2 + 45, 1215, 375, "宋体", 12, false, false, "显 示 框"},
+    {"xsk_zt",  1920, kRow2, 1575, 420, "宋体", 10.5, false, false, nullptr},
+    {"xsk_zx",  3555, kRow2, 1095, 420, "宋体", 10.5, false, false, nullptr},
+    {"xsk_zh",  4710, kRow2,  795, 420, "宋体", 10.5, false, false, nullptr},
+    {"xsksz",   5580, kRow2 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
+    {"ztys2",   6630, kRow2,  960, 420, "宋体", 10.5, false, false, "颜色"},
+    {"ys2",     7680, kRow2 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
 
-    Design{"Label17",  600, kRow3 + 45, 1215, 375, "宋体", 12, false, "抽中列表"},
-    Design{"czlb_zt", 1920, kRow3, 1575, 420, "宋体", 10.5f, false, ""},
-    Design{"czlb_zx", 3555, kRow3, 1095, 420, "宋体", 10.5f, false, ""},
-    Design{"czlb_zh", 4710, kRow3,  795, 420, "宋体", 10.5f, false, ""},
-    Design{"czlbsz",  5580, kRow3 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
-    Design{"ztys3",   6630, kRow3,  960, 420, "宋体", 10.5f, false, "颜色"},
-    Design{"ys3",     7680, kRow3 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
+    {"Label17",  600, kRow3 + 45, 1215, 375, "宋体", 12, false, false, "抽中列表"},
+    {"czlb_zt", 1920, kRow3, 1575, 420, "宋体", 10.5, false, false, nullptr},
+    {"czlb_zx", 3555, kRow3, 1095, 420, "宋体", 10.5, false, false, nullptr},
+    {"czlb_zh", 4710, kRow3,  795, 420, "宋体", 10.5, false, false, nullptr},
+    {"czlbsz",  5580, kRow3 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
+    {"ztys3",   6630, kRow3,  960, 420, "宋体", 10.5, false, false, "颜色"},
+    {"ys3",     7680, kRow3 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
 
     // The load moves the three buttons to their final left positions (1680, 4560, 7200).
-    Design{"确定",    1560, 5640, 1815, 600, "宋体", 14.25f, false, "确  定"},
-    Design{"关闭",    4440, 5640, 1815, 600, "宋体", 14.25f, false, "关 闭"},
-    Design{"lx",      7080, 5640, 1815, 600, "宋体", 14.25f, false, "联系作者"},
+    {"确定",    1560, 5640, 1815, 600, "宋体", 14.25, false, false, "确  定"},
+    {"关闭",    4440, 5640, 1815, 600, "宋体", 14.25, false, false, "关 闭"},
+    {"lx",      7080, 5640, 1815, 600, "宋体", 14.25, false, false, "联系作者"},
 };
 // clang-format on
 
-const Design& designOf(std::string_view name)
-{
-    for (const Design& d : kDesign)
-        if (d.name == name)
-            return d;
-    Q_UNREACHABLE();
-}
+const Design::Window kDesign{"欢迎您进入程序设置页面", 9960, 6660, kControls};
 
-int px(int twips)
+template <class W> W* make(QWidget* parent, const char* name)
 {
-    return twips / kTwipsPerPixel;
-}
-
-template <class W> W* make(QWidget* parent, std::string_view name)
-{
-    const Design& d = designOf(name);
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromUtf8(d.name.data(), static_cast<qsizetype>(d.name.size())));
-    w->setGeometry(px(d.left), px(d.top), px(d.width), px(d.height));
-    QFont font(QString::fromUtf8(d.face));
-    font.setPointSizeF(d.size);
-    font.setBold(d.bold);
-    w->setFont(font);
-    w->setText(QString::fromUtf8(d.text));
-    return w;
+    return Design::make<W>(parent, kDesign, name);
 }
 
 } // namespace
@@ -121,8 +87,7 @@ SettingsWindow::SettingsWindow(AppContext& context, const MainWindow* main, QWid
 {
     setObjectName(QStringLiteral("设置"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("欢迎您进入程序设置页面"));
-    setFixedSize(px(kClientWidth), px(kClientHeight));
+    Design::applyFrame(this, kDesign);
     createControls();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -219,9 +184,9 @@ void SettingsWindow::load(const MainWindow* main)
     fillRow(m_showk, main ? main->nameDisplay : nullptr, SettingKey::DisplayFont);
     fillRow(m_czlb, main ? main->resultList : nullptr, SettingKey::ResultListFont);
 
-    确定->move(px(1680), 确定->y());
-    关闭->move(px(4560), 关闭->y());
-    lx->move(px(7200), lx->y());
+    确定->move(Design::pixels(1680), 确定->y());
+    关闭->move(Design::pixels(4560), 关闭->y());
+    lx->move(Design::pixels(7200), lx->y());
 }
 
 void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, SettingKey key)

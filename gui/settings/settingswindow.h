@@ -24,9 +24,6 @@ public:
     // The fields start from the look of main, or from the store and the defaults without it.
     SettingsWindow(AppContext& context, const MainWindow* main, QWidget* parent = nullptr);
 
-    // Designed client size in twips.
-    static constexpr int kClientWidth = 9960;
-    static constexpr int kClientHeight = 6660;
     // The built-in background, drawn by the program (668 x 448 pixels).
     static QPixmap builtInBackground();
 

@@ -1,6 +1,6 @@
 // The name-data windows as designed: captions, client sizes, every control's text, place and
-// font, and the conversion of the designed twips.
-#include "gui/names/design.h"
+// font.
+#include "gui/design.h"
 #include "gui/names/loadingnotice.h"
 #include "gui/names/privilegedwindow.h"
 #include "gui/names/promptwindow.h"
@@ -42,14 +42,12 @@ class TestNameWindows : public QObject
     static const Design::Window& designOf(const QString& window)
     {
         if (window == QStringLiteral("提示"))
-            return Design::prompt;
+            return PromptWindow::design();
         if (window == QStringLiteral("特权设置"))
-            return Design::privileged;
+            return PrivilegedWindow::design();
         if (window == QStringLiteral("导入信息"))
-            return Design::rangeImport;
-        if (window == QStringLiteral("启动页面"))
-            return Design::loading;
-        return Design::reloading;
+            return RangeImportWindow::design();
+        return LoadingNotice::design(window);
     }
     static QString textOf(const QWidget* c)
     {
@@ -69,24 +67,6 @@ class TestNameWindows : public QObject
 private Q_SLOTS:
     void init() { env = std::make_unique<TestEnv>(); }
     void cleanup() { env.reset(); }
-
-    void pixels_data()
-    {
-        QTest::addColumn<int>("twips");
-        QTest::addColumn<int>("pixels");
-        QTest::newRow("0") << 0 << 0;
-        QTest::newRow("15") << 15 << 1;
-        QTest::newRow("7 rounds down") << 7 << 0;
-        QTest::newRow("8 rounds up") << 8 << 1;
-        QTest::newRow("9015") << 9015 << 601;
-        QTest::newRow("615") << 615 << 41;
-    }
-    void pixels()
-    {
-        QFETCH(int, twips);
-        QFETCH(int, pixels);
-        QCOMPARE(Design::pixels(twips), pixels);
-    }
 
     void windowFrame_data()
     {

@@ -157,7 +157,7 @@ private Q_SLOTS:
         const long before = maxRssMiB();
         show();
         QVERIFY(main->isVisible());
-        const QRect designedImage = MainLayout::toPixels(QRectF(0, 0, 12735, 7920));
+        const QRect designedImage = Design::pixels(QRectF(0, 0, 12735, 7920));
         const QSize builtIn = main->backgroundImage->pixmap().size();
         QVERIFY(!builtIn.isEmpty());
         for (const QSize client : {designedPx, QSize(1000, 300), QSize(1400, 900)}) {
