@@ -8,6 +8,7 @@
 
 namespace {
 
+// clang-format off
 const Design::Control kControls[] = {
     {"Label1", 720, 360, 7575, 615, "楷体", 21.75, true},
     {"Label2", 240, 1200, 8415, 1815, "楷体", 21.75},
@@ -15,6 +16,7 @@ const Design::Control kControls[] = {
     {"创建", 3480, 3000, 1935, 615, "楷体", 21.75},
     {"close", 6240, 3000, 1935, 615, "楷体", 21.75},
 };
+// clang-format on
 const Design::Window kDesign{"请先导入基础数据", 9015, 4065, kControls};
 
 } // namespace
