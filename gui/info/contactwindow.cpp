@@ -51,28 +51,28 @@ ContactWindow::ContactWindow(QWidget* parent) : InfoPage(QStringLiteral("lxzz"),
     setBackground(InfoArt::pageBackground(), InfoArt::pageBase());
 
     using InfoLayout::pageControl;
-    Label2 = pageControl<QLabel>(this, kDesign, "Label2");
-    Label1 = pageControl<QLabel>(this, kDesign, "Label1");
-    Label6 = pageControl<QLabel>(this, kDesign, "Label6");
-    Image1 = qrImage(this, "Image1", ContactInfo::Code::Wechat);
-    Image2 = qrImage(this, "Image2", ContactInfo::Code::Qq);
-    Image3 = qrImage(this, "Image3", ContactInfo::Code::Account);
-    Image4 = qrImage(this, "Image4", ContactInfo::Code::Share);
-    Label7 = pageControl<QLabel>(this, kDesign, "Label7");
-    Label8 = pageControl<QLabel>(this, kDesign, "Label8");
-    Label9 = pageControl<QLabel>(this, kDesign, "Label9");
-    Label10 = pageControl<QLabel>(this, kDesign, "Label10");
-    goback = pageControl<QPushButton>(this, kDesign, "goback");
+    titleLabel = pageControl<QLabel>(this, kDesign, "Label2");
+    introLabel = pageControl<QLabel>(this, kDesign, "Label1");
+    accountLabel = pageControl<QLabel>(this, kDesign, "Label6");
+    wechatCode = qrImage(this, "Image1", ContactInfo::Code::Wechat);
+    qqCode = qrImage(this, "Image2", ContactInfo::Code::Qq);
+    accountCode = qrImage(this, "Image3", ContactInfo::Code::Account);
+    shareCode = qrImage(this, "Image4", ContactInfo::Code::Share);
+    wechatLabel = pageControl<QLabel>(this, kDesign, "Label7");
+    qqLabel = pageControl<QLabel>(this, kDesign, "Label8");
+    accountCaption = pageControl<QLabel>(this, kDesign, "Label9");
+    shareCaption = pageControl<QLabel>(this, kDesign, "Label10");
+    closeButton = pageControl<QPushButton>(this, kDesign, "goback");
 
-    Label6->setText(QStringLiteral("    欢迎关注作者的微信公众号“%1”（微信号：%2）")
-                        .arg(ContactInfo::accountName(), ContactInfo::accountId()));
-    Label7->setText(QStringLiteral("微信：") + ContactInfo::wechatNumber());
-    Label8->setText(QStringLiteral("QQ：") + ContactInfo::qqNumber());
+    accountLabel->setText(QStringLiteral("    欢迎关注作者的微信公众号“%1”（微信号：%2）")
+                              .arg(ContactInfo::accountName(), ContactInfo::accountId()));
+    wechatLabel->setText(QStringLiteral("微信：") + ContactInfo::wechatNumber());
+    qqLabel->setText(QStringLiteral("QQ：") + ContactInfo::qqNumber());
 
-    connect(goback, &QPushButton::clicked, this, &ContactWindow::goback_Click);
+    connect(closeButton, &QPushButton::clicked, this, &ContactWindow::onCloseClicked);
 }
 
-void ContactWindow::goback_Click()
+void ContactWindow::onCloseClicked()
 {
     done(QDialog::Accepted);
 }

@@ -57,30 +57,17 @@ HelpWindow::HelpWindow(QWidget* parent) : InfoPage(QStringLiteral("使用教程"
 
     using InfoLayout::pageControl;
     // Texts first and headings after them: a heading lies on top where the two rectangles overlap.
-    Label2 = pageControl<QLabel>(this, kDesign, "Label2");
-    Label3 = pageControl<QLabel>(this, kDesign, "Label3");
-    Label4 = pageControl<QLabel>(this, kDesign, "Label4");
-    Label5 = pageControl<QLabel>(this, kDesign, "Label5");
-    Label6 = pageControl<QLabel>(this, kDesign, "Label6");
-    Label15 = pageControl<QLabel>(this, kDesign, "Label15");
-    Label16 = pageControl<QLabel>(this, kDesign, "Label16");
-    Label17 = pageControl<QLabel>(this, kDesign, "Label17");
-    Label18 = pageControl<QLabel>(this, kDesign, "Label18");
-    Label1 = pageControl<QLabel>(this, kDesign, "Label1");
-    Label7 = pageControl<QLabel>(this, kDesign, "Label7");
-    Label8 = pageControl<QLabel>(this, kDesign, "Label8");
-    Label9 = pageControl<QLabel>(this, kDesign, "Label9");
-    Label10 = pageControl<QLabel>(this, kDesign, "Label10");
-    Label11 = pageControl<QLabel>(this, kDesign, "Label11");
-    Label12 = pageControl<QLabel>(this, kDesign, "Label12");
-    Label13 = pageControl<QLabel>(this, kDesign, "Label13");
-    Label14 = pageControl<QLabel>(this, kDesign, "Label14");
-    okclick = pageControl<QPushButton>(this, kDesign, "okclick");
+    // Nothing reads them after this, so they are children only.
+    for (const char* name :
+         {"Label2", "Label3", "Label4", "Label5", "Label6", "Label15", "Label16", "Label17", "Label18",
+          "Label1", "Label7", "Label8", "Label9", "Label10", "Label11", "Label12", "Label13", "Label14"})
+        pageControl<QLabel>(this, kDesign, name);
+    closeButton = pageControl<QPushButton>(this, kDesign, "okclick");
 
-    connect(okclick, &QPushButton::clicked, this, &HelpWindow::okclick_Click);
+    connect(closeButton, &QPushButton::clicked, this, &HelpWindow::onCloseClicked);
 }
 
-void HelpWindow::okclick_Click()
+void HelpWindow::onCloseClicked()
 {
     done(QDialog::Accepted);
 }

@@ -98,47 +98,47 @@ SettingsWindow::SettingsWindow(AppContext& context, const MainWindow* main, QWid
 
 void SettingsWindow::createControls()
 {
-    Label1 = make<QLabel>(this, "Label1");
-    Label2 = make<QLabel>(this, "Label2");
-    softtitle = make<QLineEdit>(this, "softtitle");
-    Label4 = make<QLabel>(this, "Label4");
-    softname = make<QLineEdit>(this, "softname");
-    Label5 = make<QLabel>(this, "Label5");
-    softico = make<QLineEdit>(this, "softico");
-    选择图片 = make<QPushButton>(this, "选择图片");
+    make<QLabel>(this, "Label1");
+    make<QLabel>(this, "Label2");
+    titleEdit = make<QLineEdit>(this, "softtitle");
+    make<QLabel>(this, "Label4");
+    programNameEdit = make<QLineEdit>(this, "softname");
+    make<QLabel>(this, "Label5");
+    pictureEdit = make<QLineEdit>(this, "softico");
+    choosePictureButton = make<QPushButton>(this, "选择图片");
 
-    Label3 = make<QLabel>(this, "Label3");
-    Label12 = make<QLabel>(this, "Label12");
-    Label13 = make<QLabel>(this, "Label13");
-    Label14 = make<QLabel>(this, "Label14");
+    make<QLabel>(this, "Label3");
+    make<QLabel>(this, "Label12");
+    make<QLabel>(this, "Label13");
+    make<QLabel>(this, "Label14");
 
-    Label15 = make<QLabel>(this, "Label15");
-    bt_zt = make<QLineEdit>(this, "bt_zt");
-    bt_zx = make<QLineEdit>(this, "bt_zx");
-    bt_zh = make<QLineEdit>(this, "bt_zh");
-    btsz = make<QPushButton>(this, "btsz");
-    ztys1 = make<QLabel>(this, "ztys1");
-    ys1 = make<QPushButton>(this, "ys1");
+    make<QLabel>(this, "Label15");
+    titleFontFaceEdit = make<QLineEdit>(this, "bt_zt");
+    titleFontStyleEdit = make<QLineEdit>(this, "bt_zx");
+    titleFontSizeEdit = make<QLineEdit>(this, "bt_zh");
+    titleFontButton = make<QPushButton>(this, "btsz");
+    titleColourSwatch = make<QLabel>(this, "ztys1");
+    titleColourButton = make<QPushButton>(this, "ys1");
 
-    Label16 = make<QLabel>(this, "Label16");
-    xsk_zt = make<QLineEdit>(this, "xsk_zt");
-    xsk_zx = make<QLineEdit>(this, "xsk_zx");
-    xsk_zh = make<QLineEdit>(this, "xsk_zh");
-    xsksz = make<QPushButton>(this, "xsksz");
-    ztys2 = make<QLabel>(this, "ztys2");
-    ys2 = make<QPushButton>(this, "ys2");
+    make<QLabel>(this, "Label16");
+    displayFontFaceEdit = make<QLineEdit>(this, "xsk_zt");
+    displayFontStyleEdit = make<QLineEdit>(this, "xsk_zx");
+    displayFontSizeEdit = make<QLineEdit>(this, "xsk_zh");
+    displayFontButton = make<QPushButton>(this, "xsksz");
+    displayColourSwatch = make<QLabel>(this, "ztys2");
+    displayColourButton = make<QPushButton>(this, "ys2");
 
-    Label17 = make<QLabel>(this, "Label17");
-    czlb_zt = make<QLineEdit>(this, "czlb_zt");
-    czlb_zx = make<QLineEdit>(this, "czlb_zx");
-    czlb_zh = make<QLineEdit>(this, "czlb_zh");
-    czlbsz = make<QPushButton>(this, "czlbsz");
-    ztys3 = make<QLabel>(this, "ztys3");
-    ys3 = make<QPushButton>(this, "ys3");
+    make<QLabel>(this, "Label17");
+    resultFontFaceEdit = make<QLineEdit>(this, "czlb_zt");
+    resultFontStyleEdit = make<QLineEdit>(this, "czlb_zx");
+    resultFontSizeEdit = make<QLineEdit>(this, "czlb_zh");
+    resultFontButton = make<QPushButton>(this, "czlbsz");
+    resultColourSwatch = make<QLabel>(this, "ztys3");
+    resultColourButton = make<QPushButton>(this, "ys3");
 
-    确定 = make<QPushButton>(this, "确定");
-    关闭 = make<QPushButton>(this, "关闭");
-    lx = make<QPushButton>(this, "lx");
+    okButton = make<QPushButton>(this, "确定");
+    closeButton = make<QPushButton>(this, "关闭");
+    contactButton = make<QPushButton>(this, "lx");
 
     // A text box takes any length, as the store does; Qt would otherwise cut every text at 32767
     // characters and the save would store the cut text.
@@ -146,25 +146,25 @@ void SettingsWindow::createControls()
         box->setMaxLength(std::numeric_limits<int>::max());
 
     // A white box with a plain black border: the border must not take the text colour.
-    for (QLabel* swatch : {ztys1, ztys2, ztys3}) {
+    for (QLabel* swatch : {titleColourSwatch, displayColourSwatch, resultColourSwatch}) {
         swatch->setAlignment(Qt::AlignCenter);
         swatch->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid black; }"));
     }
 
-    m_title = {bt_zt, bt_zx, bt_zh, ztys1};
-    m_showk = {xsk_zt, xsk_zx, xsk_zh, ztys2};
-    m_czlb = {czlb_zt, czlb_zx, czlb_zh, ztys3};
+    m_titleRow = {titleFontFaceEdit, titleFontStyleEdit, titleFontSizeEdit, titleColourSwatch};
+    m_displayRow = {displayFontFaceEdit, displayFontStyleEdit, displayFontSizeEdit, displayColourSwatch};
+    m_resultRow = {resultFontFaceEdit, resultFontStyleEdit, resultFontSizeEdit, resultColourSwatch};
 
-    connect(btsz, &QPushButton::clicked, this, [this] { pickFont(m_title); });
-    connect(xsksz, &QPushButton::clicked, this, [this] { pickFont(m_showk); });
-    connect(czlbsz, &QPushButton::clicked, this, [this] { pickFont(m_czlb); });
-    connect(ys1, &QPushButton::clicked, this, [this] { pickColour(ztys1); });
-    connect(ys2, &QPushButton::clicked, this, [this] { pickColour(ztys2); });
-    connect(ys3, &QPushButton::clicked, this, [this] { pickColour(ztys3); });
-    connect(选择图片, &QPushButton::clicked, this, &SettingsWindow::选择图片_Click);
-    connect(确定, &QPushButton::clicked, this, &SettingsWindow::确定_Click);
-    connect(关闭, &QPushButton::clicked, this, &SettingsWindow::关闭_Click);
-    connect(lx, &QPushButton::clicked, this, &SettingsWindow::lx_Click);
+    connect(titleFontButton, &QPushButton::clicked, this, [this] { pickFont(m_titleRow); });
+    connect(displayFontButton, &QPushButton::clicked, this, [this] { pickFont(m_displayRow); });
+    connect(resultFontButton, &QPushButton::clicked, this, [this] { pickFont(m_resultRow); });
+    connect(titleColourButton, &QPushButton::clicked, this, [this] { pickColour(titleColourSwatch); });
+    connect(displayColourButton, &QPushButton::clicked, this, [this] { pickColour(displayColourSwatch); });
+    connect(resultColourButton, &QPushButton::clicked, this, [this] { pickColour(resultColourSwatch); });
+    connect(choosePictureButton, &QPushButton::clicked, this, &SettingsWindow::onChoosePictureClicked);
+    connect(okButton, &QPushButton::clicked, this, &SettingsWindow::onOkClicked);
+    connect(closeButton, &QPushButton::clicked, this, &SettingsWindow::onCloseClicked);
+    connect(contactButton, &QPushButton::clicked, this, &SettingsWindow::onContactClicked);
 }
 
 void SettingsWindow::load(const MainWindow* main)
@@ -172,21 +172,21 @@ void SettingsWindow::load(const MainWindow* main)
     SettingsStore& store = m_ctx.settings;
     // Title and name as the live main window shows them; the picture path from the store.
     if (main) {
-        softtitle->setText(main->titleLabel->text());
-        softname->setText(main->windowTitle());
+        titleEdit->setText(main->titleLabel->text());
+        programNameEdit->setText(main->windowTitle());
     } else {
-        softtitle->setText(store.read(SettingKey::Title));
-        softname->setText(store.read(SettingKey::ProgramName));
+        titleEdit->setText(store.read(SettingKey::Title));
+        programNameEdit->setText(store.read(SettingKey::ProgramName));
     }
-    softico->setText(store.read(SettingKey::BackgroundPicture));
+    pictureEdit->setText(store.read(SettingKey::BackgroundPicture));
 
-    fillRow(m_title, main ? main->titleLabel : nullptr, SettingKey::TitleFont);
-    fillRow(m_showk, main ? main->nameDisplay : nullptr, SettingKey::DisplayFont);
-    fillRow(m_czlb, main ? main->resultList : nullptr, SettingKey::ResultListFont);
+    fillRow(m_titleRow, main ? main->titleLabel : nullptr, SettingKey::TitleFont);
+    fillRow(m_displayRow, main ? main->nameDisplay : nullptr, SettingKey::DisplayFont);
+    fillRow(m_resultRow, main ? main->resultList : nullptr, SettingKey::ResultListFont);
 
-    确定->move(Design::pixels(1680), 确定->y());
-    关闭->move(Design::pixels(4560), 关闭->y());
-    lx->move(Design::pixels(7200), lx->y());
+    okButton->move(Design::pixels(1680), okButton->y());
+    closeButton->move(Design::pixels(4560), closeButton->y());
+    contactButton->move(Design::pixels(7200), contactButton->y());
 }
 
 void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, SettingKey key)
@@ -212,10 +212,10 @@ void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, Setting
 
 void SettingsWindow::pickFont(const FontRow& row)
 {
-    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, m_zt.font);
+    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, m_commonDialog.font);
     if (!font)
         return;
-    m_zt.font = *font;
+    m_commonDialog.font = *font;
     double size = font->pointSizeF();
     if (size <= 0 && font->pixelSize() > 0)
         size = font->pixelSize() * 72.0 / 96.0;
@@ -226,24 +226,24 @@ void SettingsWindow::pickFont(const FontRow& row)
 
 void SettingsWindow::pickColour(QLabel* swatch)
 {
-    const std::optional<QColor> colour = m_ctx.desktop.pickColor(this, m_zt.colour);
+    const std::optional<QColor> colour = m_ctx.desktop.pickColor(this, m_commonDialog.colour);
     if (!colour || !colour->isValid())
         return;
-    m_zt.colour = *colour;
+    m_commonDialog.colour = *colour;
     Appearance::setColourValue(swatch, Appearance::rgbValue(*colour));
 }
 
-void SettingsWindow::选择图片_Click()
+void SettingsWindow::onChoosePictureClicked()
 {
     const QString path = FileDialog(m_ctx.desktop, this, 0, QStringLiteral("请选择背景图片"),
                                     QStringLiteral("JPEG图片 (*.jpg)|*.jpg|"));
     if (!path.isEmpty())
-        softico->setText(path);
+        pictureEdit->setText(path);
     else
         m_ctx.desktop.message(this, QStringLiteral("您未选择背景图片！"));
 }
 
-void SettingsWindow::确定_Click()
+void SettingsWindow::onOkClicked()
 {
     SettingsStore& store = m_ctx.settings;
     bool allSaved = true;
@@ -255,12 +255,12 @@ void SettingsWindow::确定_Click()
         return FontSpec::compose(row.face->text(), row.style->text(), row.size->text(),
                                  Appearance::colourValue(row.swatch));
     };
-    save(SettingKey::Title, softtitle->text());
-    save(SettingKey::ProgramName, softname->text());
-    save(SettingKey::BackgroundPicture, softico->text());
-    save(SettingKey::TitleFont, fontText(m_title));
-    save(SettingKey::DisplayFont, fontText(m_showk));
-    save(SettingKey::ResultListFont, fontText(m_czlb));
+    save(SettingKey::Title, titleEdit->text());
+    save(SettingKey::ProgramName, programNameEdit->text());
+    save(SettingKey::BackgroundPicture, pictureEdit->text());
+    save(SettingKey::TitleFont, fontText(m_titleRow));
+    save(SettingKey::DisplayFont, fontText(m_displayRow));
+    save(SettingKey::ResultListFont, fontText(m_resultRow));
 
     Desktop& desktop = m_ctx.desktop;
     if (!allSaved) {
@@ -274,12 +274,12 @@ void SettingsWindow::确定_Click()
     Q_EMIT saved();
 }
 
-void SettingsWindow::关闭_Click()
+void SettingsWindow::onCloseClicked()
 {
     close();
 }
 
-void SettingsWindow::lx_Click()
+void SettingsWindow::onContactClicked()
 {
     Q_EMIT windowRequested(WindowKey::Contact);
 }

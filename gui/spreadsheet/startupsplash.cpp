@@ -78,16 +78,16 @@ StartupSplash::StartupSplash(QWidget* parent)
     Design::applyFrame(this, kDesign);
     m_background = startupBackground(size());
 
-    Label1 = new QLabel(QStringLiteral("正在启动中，请稍等……"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    messageLabel = new QLabel(QStringLiteral("正在启动中，请稍等……"), this);
+    messageLabel->setObjectName(QStringLiteral("Label1"));
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setAttribute(Qt::WA_TranslucentBackground);
     QFont font(QStringLiteral("楷体"));
     font.setPointSizeF(15.75);
     font.setBold(true);
-    Label1->setFont(font);
-    Label1->setStyleSheet(QStringLiteral("color: #5D1A12; background: transparent;"));
-    Label1->setGeometry(width() * 36 / 100, 0, width() * 62 / 100, height());
+    messageLabel->setFont(font);
+    messageLabel->setStyleSheet(QStringLiteral("color: #5D1A12; background: transparent;"));
+    messageLabel->setGeometry(width() * 36 / 100, 0, width() * 62 / 100, height());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
