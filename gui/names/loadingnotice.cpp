@@ -21,10 +21,10 @@ const Design::Window& LoadingNotice::design(const QString& objectName)
 
 LoadingNotice::LoadingNotice(const QString& objectName, const QString& text, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      Label1(new QLabel(text, this))
+      messageLabel(new QLabel(text, this))
 {
     setObjectName(objectName);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
+    messageLabel->setObjectName(QStringLiteral("Label1"));
+    messageLabel->setAlignment(Qt::AlignCenter);
     Design::apply(this, design(objectName));
 }

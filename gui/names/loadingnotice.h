@@ -18,5 +18,5 @@ public:
     // "启动页面" and "重新加载" differ in their caption only.
     static const Design::Window& design(const QString& objectName);
 
-    QLabel* Label1;
+    QLabel* messageLabel;
 };

@@ -19,21 +19,20 @@ public:
 
     static const Design::Window& design();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QPushButton* 导入;
-    QPushButton* 创建;
-    // Named after the control; QWidget::close() is reached explicitly.
-    QPushButton* close;
+    QLabel* titleLabel;
+    QLabel* hintLabel;
+    QPushButton* importButton;
+    QPushButton* createButton;
+    QPushButton* closeButton;
 
 Q_SIGNALS:
     void importRequested();
     void templateRequested();
 
 private:
-    void 导入_Click();
-    void 创建_Click();
-    void close_Click();
+    void onImportClicked();
+    void onCreateClicked();
+    void onCloseClicked();
 
     AppContext& m_ctx;
 };

@@ -196,16 +196,16 @@ private Q_SLOTS:
     void privilegedOpensOnTheExclusionTab()
     {
         PrivilegedWindow w(env->shell->context());
-        QCOMPARE(w.SSTab1->count(), 2);
-        QCOMPARE(w.SSTab1->tabText(0), QStringLiteral("抽选名单"));
-        QCOMPARE(w.SSTab1->tabText(1), QStringLiteral("排除名单"));
-        QCOMPARE(w.SSTab1->currentIndex(), 1);
-        QVERIFY(w.SSTab1->widget(0)->isAncestorOf(w.cxmd));
-        QVERIFY(w.SSTab1->widget(1)->isAncestorOf(w.pcmd));
-        QCOMPARE(w.czms->count(), 2);
-        QCOMPARE(w.czms->itemText(1), QStringLiteral("随机抽选"));
-        QCOMPARE(w.Label5->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(w.cxmd->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(w.listTabs->count(), 2);
+        QCOMPARE(w.listTabs->tabText(0), QStringLiteral("抽选名单"));
+        QCOMPARE(w.listTabs->tabText(1), QStringLiteral("排除名单"));
+        QCOMPARE(w.listTabs->currentIndex(), 1);
+        QVERIFY(w.listTabs->widget(0)->isAncestorOf(w.presetListEdit));
+        QVERIFY(w.listTabs->widget(1)->isAncestorOf(w.excludeListEdit));
+        QCOMPARE(w.presetModeSelector->count(), 2);
+        QCOMPARE(w.presetModeSelector->itemText(1), QStringLiteral("随机抽选"));
+        QCOMPARE(w.presetNoteLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(w.presetListEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void promptClosesAndComesBackFresh()

@@ -231,8 +231,8 @@ private Q_SLOTS:
         main->onKeyDown(Qt::Key_M);
         auto* privileged = qobject_cast<PrivilegedWindow*>(env->shell->window(WindowKey::Privileged));
         QVERIFY(privileged);
-        privileged->cxmd->setPlainText(QStringLiteral("一组:张华"));
-        privileged->确定->click();
+        privileged->presetListEdit->setPlainText(QStringLiteral("一组:张华"));
+        privileged->okButton->click();
         QCOMPARE(env->desktop.messages.size(), 1);
         QVERIFY(env->desktop.messages[0].text.contains(ini));
         QCOMPARE(env->settings->read(QStringLiteral("cxmd")), QStringLiteral("一组:张华"));
