@@ -10,10 +10,9 @@
 
 namespace {
 
-using InfoLayout::Control;
+using Design::Control;
 
-// Client area 5730 × 3555 twips.
-const Control kDesign[] = {
+const Control kControls[] = {
     {"picIcon", 120, 120, 720, 720},
     {"lblTitle", 1050, 240, 3885, 480},
     {"lblVersion", 1050, 780, 3885, 225},
@@ -25,30 +24,31 @@ const Control kDesign[] = {
     {"cmdSysInfo", 4140, 3075, 1485, 345, nullptr, 0, false, false, "系统信息(&S)..."},
 };
 
+const Design::Window kDesign{"关于我的应用程序", 5730, 3555, kControls};
+
 } // namespace
 
 AboutWindow::AboutWindow(Desktop& desktop, QWidget* parent)
-    : InfoPage(QStringLiteral("about"), 5730, 3555, parent), m_desktop(desktop)
+    : InfoPage(QStringLiteral("about"), kDesign, parent), m_desktop(desktop)
 {
-    setWindowTitle(QStringLiteral("关于我的应用程序"));
     setBackground(InfoArt::aboutBackground(), QColor(0xf3, 0xf7, 0xfb));
 
-    using InfoLayout::make;
-    picIcon = make<QLabel>(this, kDesign, "picIcon");
-    lblTitle = make<QLabel>(this, kDesign, "lblTitle");
-    lblVersion = make<QLabel>(this, kDesign, "lblVersion");
-    lblDescription = make<QLabel>(this, kDesign, "lblDescription");
-    Label1 = make<QLabel>(this, kDesign, "Label1");
-    lblDisclaimer = make<QLabel>(this, kDesign, "lblDisclaimer");
-    cmdOK = make<QPushButton>(this, kDesign, "cmdOK");
-    cmdSysInfo = make<QPushButton>(this, kDesign, "cmdSysInfo");
+    using InfoLayout::pageControl;
+    emblemImage = pageControl<QLabel>(this, kDesign, "picIcon");
+    titleLabel = pageControl<QLabel>(this, kDesign, "lblTitle");
+    versionLabel = pageControl<QLabel>(this, kDesign, "lblVersion");
+    descriptionLabel = pageControl<QLabel>(this, kDesign, "lblDescription");
+    warningLabel = pageControl<QLabel>(this, kDesign, "Label1");
+    disclaimerLabel = pageControl<QLabel>(this, kDesign, "lblDisclaimer");
+    okButton = pageControl<QPushButton>(this, kDesign, "cmdOK");
+    systemInfoButton = pageControl<QPushButton>(this, kDesign, "cmdSysInfo");
 
-    picIcon->setPixmap(QPixmap::fromImage(InfoArt::programEmblem(picIcon->width())));
-    cmdOK->setDefault(true);
-    cmdOK->setFocus();
+    emblemImage->setPixmap(QPixmap::fromImage(InfoArt::programEmblem(emblemImage->width())));
+    okButton->setDefault(true);
+    okButton->setFocus();
 
-    connect(cmdOK, &QPushButton::clicked, this, &AboutWindow::cmdOK_Click);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutWindow::cmdSysInfo_Click);
+    connect(okButton, &QPushButton::clicked, this, &AboutWindow::onOkClicked);
+    connect(systemInfoButton, &QPushButton::clicked, this, &AboutWindow::onSystemInfoClicked);
 
     load();
 }
@@ -69,14 +69,14 @@ QStringList AboutWindow::systemInfoPrograms()
 void AboutWindow::load()
 {
     setWindowTitle(QStringLiteral("关于 ") + appTitle());
-    lblVersion->setText(versionText(QStringLiteral(CQCX_VERSION)));
-    lblTitle->setText(appTitle());
-    lblDescription->setText(QStringLiteral(
+    versionLabel->setText(versionText(QStringLiteral(CQCX_VERSION)));
+    titleLabel->setText(appTitle());
+    descriptionLabel->setText(QStringLiteral(
         "    "
         "Tolvane随机抽签程序是一款使用简单、操作方便的随机抽签软件。适用于各种随机抽签活动，如活动抽签！"));
 }
 
-void AboutWindow::cmdOK_Click()
+void AboutWindow::onOkClicked()
 {
     // done() rather than close(): it also ends a close that the close box began.
     done(QDialog::Accepted);
@@ -84,10 +84,10 @@ void AboutWindow::cmdOK_Click()
 
 void AboutWindow::reject()
 {
-    cmdOK_Click();
+    onOkClicked();
 }
 
-void AboutWindow::cmdSysInfo_Click()
+void AboutWindow::onSystemInfoClicked()
 {
     // Only the fixed names of the list are looked up and started, never a path from outside.
     for (const QString& name : systemInfoPrograms()) {

@@ -25,20 +25,20 @@ public:
     // The information programs tried, in this order; the first found on PATH is started.
     static QStringList systemInfoPrograms();
 
-    void cmdOK_Click();
-    void cmdSysInfo_Click();
+    void onOkClicked();
+    void onSystemInfoClicked();
 
-    QLabel* picIcon;
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QLabel* lblDescription;
-    QLabel* Label1;
-    QLabel* lblDisclaimer;
-    QPushButton* cmdOK;
-    QPushButton* cmdSysInfo;
+    QLabel* emblemImage;
+    QLabel* titleLabel;
+    QLabel* versionLabel;
+    QLabel* descriptionLabel;
+    QLabel* warningLabel;
+    QLabel* disclaimerLabel;
+    QPushButton* okButton;
+    QPushButton* systemInfoButton;
 
 protected:
-    // Esc and the close box act as cmdOK.
+    // Esc and the close box act as the OK button.
     void reject() override;
 
 private:

@@ -9,12 +9,11 @@
 
 namespace {
 
-using InfoLayout::Control;
+using Design::Control;
 
 constexpr const char* kFace = "楷体";
 
-// Client area 10800 × 6060 twips.
-const Control kDesign[] = {
+const Control kControls[] = {
     {"Label2", 2520, 240, 5535, 495, kFace, 21.75, true, true, "Tolvane随机抽签软件"},
     {"Label1", 240, 960, 10215, 615, kFace, 14.25, false, false,
      "    "
@@ -32,9 +31,11 @@ const Control kDesign[] = {
     {"goback", 4200, 5280, 2055, 495, "宋体", 15.75, false, false, "关  闭"},
 };
 
+const Design::Window kDesign{"联系作者", 10800, 6060, kControls};
+
 QLabel* qrImage(QWidget* window, const char* name, ContactInfo::Code code)
 {
-    auto* image = InfoLayout::make<QLabel>(window, kDesign, name);
+    auto* image = InfoLayout::pageControl<QLabel>(window, kDesign, name);
     const QString text = ContactInfo::qrText(code);
     // Drawn at the square's own size, so stretching it changes nothing and no module blurs.
     image->setPixmap(QPixmap::fromImage(QrCode::render(QrCode::encode(text), image->width())));
@@ -45,34 +46,33 @@ QLabel* qrImage(QWidget* window, const char* name, ContactInfo::Code code)
 
 } // namespace
 
-ContactWindow::ContactWindow(QWidget* parent) : InfoPage(QStringLiteral("lxzz"), 10800, 6060, parent)
+ContactWindow::ContactWindow(QWidget* parent) : InfoPage(QStringLiteral("lxzz"), kDesign, parent)
 {
-    setWindowTitle(QStringLiteral("联系作者"));
     setBackground(InfoArt::pageBackground(), InfoArt::pageBase());
 
-    using InfoLayout::make;
-    Label2 = make<QLabel>(this, kDesign, "Label2");
-    Label1 = make<QLabel>(this, kDesign, "Label1");
-    Label6 = make<QLabel>(this, kDesign, "Label6");
-    Image1 = qrImage(this, "Image1", ContactInfo::Code::Wechat);
-    Image2 = qrImage(this, "Image2", ContactInfo::Code::Qq);
-    Image3 = qrImage(this, "Image3", ContactInfo::Code::Account);
-    Image4 = qrImage(this, "Image4", ContactInfo::Code::Share);
-    Label7 = make<QLabel>(this, kDesign, "Label7");
-    Label8 = make<QLabel>(this, kDesign, "Label8");
-    Label9 = make<QLabel>(this, kDesign, "Label9");
-    Label10 = make<QLabel>(this, kDesign, "Label10");
-    goback = make<QPushButton>(this, kDesign, "goback");
+    using InfoLayout::pageControl;
+    titleLabel = pageControl<QLabel>(this, kDesign, "Label2");
+    introLabel = pageControl<QLabel>(this, kDesign, "Label1");
+    accountLabel = pageControl<QLabel>(this, kDesign, "Label6");
+    wechatCode = qrImage(this, "Image1", ContactInfo::Code::Wechat);
+    qqCode = qrImage(this, "Image2", ContactInfo::Code::Qq);
+    accountCode = qrImage(this, "Image3", ContactInfo::Code::Account);
+    shareCode = qrImage(this, "Image4", ContactInfo::Code::Share);
+    wechatLabel = pageControl<QLabel>(this, kDesign, "Label7");
+    qqLabel = pageControl<QLabel>(this, kDesign, "Label8");
+    accountCaption = pageControl<QLabel>(this, kDesign, "Label9");
+    shareCaption = pageControl<QLabel>(this, kDesign, "Label10");
+    closeButton = pageControl<QPushButton>(this, kDesign, "goback");
 
-    Label6->setText(QStringLiteral("    欢迎关注作者的微信公众号“%1”（微信号：%2）")
-                        .arg(ContactInfo::accountName(), ContactInfo::accountId()));
-    Label7->setText(QStringLiteral("微信：") + ContactInfo::wechatNumber());
-    Label8->setText(QStringLiteral("QQ：") + ContactInfo::qqNumber());
+    accountLabel->setText(QStringLiteral("    欢迎关注作者的微信公众号“%1”（微信号：%2）")
+                              .arg(ContactInfo::accountName(), ContactInfo::accountId()));
+    wechatLabel->setText(QStringLiteral("微信：") + ContactInfo::wechatNumber());
+    qqLabel->setText(QStringLiteral("QQ：") + ContactInfo::qqNumber());
 
-    connect(goback, &QPushButton::clicked, this, &ContactWindow::goback_Click);
+    connect(closeButton, &QPushButton::clicked, this, &ContactWindow::onCloseClicked);
 }
 
-void ContactWindow::goback_Click()
+void ContactWindow::onCloseClicked()
 {
     done(QDialog::Accepted);
 }

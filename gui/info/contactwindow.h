@@ -14,18 +14,18 @@ class ContactWindow final : public InfoPage
 public:
     explicit ContactWindow(QWidget* parent = nullptr);
 
-    void goback_Click();
+    void onCloseClicked();
 
-    QLabel* Label2;
-    QLabel* Label1;
-    QLabel* Label6;
-    QLabel* Image1;
-    QLabel* Image2;
-    QLabel* Image3;
-    QLabel* Image4;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QPushButton* goback;
+    QLabel* titleLabel;
+    QLabel* introLabel;
+    QLabel* accountLabel;
+    QLabel* wechatCode;
+    QLabel* qqCode;
+    QLabel* accountCode;
+    QLabel* shareCode;
+    QLabel* wechatLabel;
+    QLabel* qqLabel;
+    QLabel* accountCaption;
+    QLabel* shareCaption;
+    QPushButton* closeButton;
 };

@@ -7,14 +7,14 @@
 
 namespace {
 
-using InfoLayout::Control;
+using Design::Control;
 
 constexpr const char* kFace = "楷体";
 constexpr double kText = 14.25;
 
-// Client area 13605 × 7590 twips. Each heading in 【】 stands at the left of its text; some
-// texts reach past the right edge, as designed, and are cut off there.
-const Control kDesign[] = {
+// Each heading in 【】 stands at the left of its text; some texts reach past the right edge, as
+// designed, and are cut off there.
+const Control kControls[] = {
     {"Label1", 1080, 240, 11415, 975, kFace, 26.25, false, true, "Tolvane随机抽签程序使用说明"},
     {"Label2", 360, 1080, 14535, 375, kFace, kText, false, false,
      "    本程序是一款通用抽签程序，只要按照基础数据模板填写相应的信息，就能导入程序进行抽签。"},
@@ -47,39 +47,27 @@ const Control kDesign[] = {
     {"okclick", 5640, 6840, 1815, 495, "宋体", 15.75, false, false, "关 闭"},
 };
 
+const Design::Window kDesign{"使用说明", 13605, 7590, kControls};
+
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent) : InfoPage(QStringLiteral("使用教程"), 13605, 7590, parent)
+HelpWindow::HelpWindow(QWidget* parent) : InfoPage(QStringLiteral("使用教程"), kDesign, parent)
 {
-    setWindowTitle(QStringLiteral("使用说明"));
     setBackground(InfoArt::pageBackground(), InfoArt::pageBase());
 
-    using InfoLayout::make;
+    using InfoLayout::pageControl;
     // Texts first and headings after them: a heading lies on top where the two rectangles overlap.
-    Label2 = make<QLabel>(this, kDesign, "Label2");
-    Label3 = make<QLabel>(this, kDesign, "Label3");
-    Label4 = make<QLabel>(this, kDesign, "Label4");
-    Label5 = make<QLabel>(this, kDesign, "Label5");
-    Label6 = make<QLabel>(this, kDesign, "Label6");
-    Label15 = make<QLabel>(this, kDesign, "Label15");
-    Label16 = make<QLabel>(this, kDesign, "Label16");
-    Label17 = make<QLabel>(this, kDesign, "Label17");
-    Label18 = make<QLabel>(this, kDesign, "Label18");
-    Label1 = make<QLabel>(this, kDesign, "Label1");
-    Label7 = make<QLabel>(this, kDesign, "Label7");
-    Label8 = make<QLabel>(this, kDesign, "Label8");
-    Label9 = make<QLabel>(this, kDesign, "Label9");
-    Label10 = make<QLabel>(this, kDesign, "Label10");
-    Label11 = make<QLabel>(this, kDesign, "Label11");
-    Label12 = make<QLabel>(this, kDesign, "Label12");
-    Label13 = make<QLabel>(this, kDesign, "Label13");
-    Label14 = make<QLabel>(this, kDesign, "Label14");
-    okclick = make<QPushButton>(this, kDesign, "okclick");
+    // Nothing reads them after this, so they are children only.
+    for (const char* name :
+         {"Label2", "Label3", "Label4", "Label5", "Label6", "Label15", "Label16", "Label17", "Label18",
+          "Label1", "Label7", "Label8", "Label9", "Label10", "Label11", "Label12", "Label13", "Label14"})
+        pageControl<QLabel>(this, kDesign, name);
+    closeButton = pageControl<QPushButton>(this, kDesign, "okclick");
 
-    connect(okclick, &QPushButton::clicked, this, &HelpWindow::okclick_Click);
+    connect(closeButton, &QPushButton::clicked, this, &HelpWindow::onCloseClicked);
 }
 
-void HelpWindow::okclick_Click()
+void HelpWindow::onCloseClicked()
 {
     done(QDialog::Accepted);
 }

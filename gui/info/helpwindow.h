@@ -2,7 +2,6 @@
 
 #include "gui/info/infopage.h"
 
-class QLabel;
 class QPushButton;
 
 // The help window "使用教程": one page of headings and their texts over a pale picture.
@@ -13,25 +12,7 @@ class HelpWindow final : public InfoPage
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    void okclick_Click();
+    void onCloseClicked();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLabel* Label14;
-    QLabel* Label15;
-    QLabel* Label16;
-    QLabel* Label17;
-    QLabel* Label18;
-    QPushButton* okclick;
+    QPushButton* closeButton;
 };

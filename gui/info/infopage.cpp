@@ -1,67 +1,30 @@
 #include "gui/info/infopage.h"
 
-#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <cstring>
-#include <stdexcept>
 
 namespace InfoLayout {
 
-int pixels(int twips)
+void applyToPage(QWidget* control, const Design::Control& row)
 {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
-QRect pixels(const Control& row)
-{
-    return QRect(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
-}
-
-const Control& row(std::span<const Control> table, const char* name)
-{
-    for (const Control& c : table)
-        if (std::strcmp(c.name, name) == 0)
-            return c;
-    throw std::logic_error(std::string("no designed control named ") + name);
-}
-
-void apply(QWidget* control, const Control& row)
-{
-    control->setObjectName(QString::fromUtf8(row.name));
-    control->setGeometry(pixels(row));
-    if (row.face || row.points > 0 || row.bold) {
-        QFont f = control->font();
-        if (row.face)
-            f.setFamily(QString::fromUtf8(row.face));
-        if (row.points > 0)
-            f.setPointSizeF(row.points);
-        f.setBold(row.bold);
-        control->setFont(f);
-    }
+    Design::apply(control, row);
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        // Labels of the designed pages wrap at their width and start at the top left.
         label->setWordWrap(true);
         label->setAlignment(row.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-        if (row.text)
-            label->setText(QString::fromUtf8(row.text));
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        if (row.text)
-            button->setText(QString::fromUtf8(row.text));
     }
 }
 
 } // namespace InfoLayout
 
-InfoPage::InfoPage(const QString& name, int widthTwips, int heightTwips, QWidget* parent) : QDialog(parent)
+InfoPage::InfoPage(const QString& name, const Design::Window& design, QWidget* parent) : QDialog(parent)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(InfoLayout::pixels(widthTwips), InfoLayout::pixels(heightTwips));
+    Design::applyFrame(this, design);
     setFont(QFont(QStringLiteral("宋体"), 9));
 }
 

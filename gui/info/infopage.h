@@ -1,43 +1,23 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QDialog>
 #include <QImage>
-#include <QRect>
-#include <span>
 
-// What the about, help and contact windows share: their designed layout in twips, one table per
-// window, and a page background drawn at its natural size from the top-left corner.
+// What the about, help, contact and notice windows share: their labels wrap at their width and
+// stand at the top, left or centred as designed; a page background drawn at its natural size from
+// the top-left corner.
 namespace InfoLayout {
 
-// 15 twips make one pixel at 96 dots per inch.
-constexpr int kTwipsPerPixel = 15;
+// Gives control its designed name, rectangle, font and text; a label also its wrapping and
+// alignment.
+void applyToPage(QWidget* control, const Design::Control& row);
 
-// One control as designed: name (the objectName), rectangle in twips, font and text.
-struct Control
+template <class W> W* pageControl(QWidget* parent, const Design::Window& window, const char* name)
 {
-    const char* name;
-    int left, top, width, height;
-    const char* face = nullptr; // nullptr: the window's own font
-    double points = 0;          // 0: the window's own size
-    bool bold = false;
-    bool centred = false;
-    const char* text = nullptr; // nullptr: set at run time
-};
-
-// Twips to whole pixels, to the nearest.
-int pixels(int twips);
-QRect pixels(const Control& row);
-
-// The row named name; the tables are fixed, so a missing row is a programming error.
-const Control& row(std::span<const Control> table, const char* name);
-
-// Gives control its name, rectangle, font, alignment and designed text.
-void apply(QWidget* control, const Control& row);
-
-template <class W> W* make(QWidget* window, std::span<const Control> table, const char* name)
-{
-    auto* w = new W(window);
-    apply(w, row(table, name));
+    auto* w = new W(parent);
+    applyToPage(w, Design::row(window, name));
     return w;
 }
 
@@ -49,8 +29,9 @@ class InfoPage : public QDialog
 {
     Q_OBJECT
 public:
-    // Client size in twips; the window's own font for controls without one of their own.
-    InfoPage(const QString& name, int widthTwips, int heightTwips, QWidget* parent = nullptr);
+    // Caption and client size as designed; the window's own font for controls without one of
+    // their own.
+    InfoPage(const QString& name, const Design::Window& design, QWidget* parent = nullptr);
 
     // Places the window in the middle of the screen it is on.
     void centreOnScreen();

@@ -13,12 +13,10 @@
 
 namespace {
 
-using InfoLayout::Control;
+using Design::Control;
 
-// Client area 5955 × 3585 twips; the three pictures lie on top of each other and fill it.
-constexpr int kWidthTwips = 5955;
-constexpr int kHeightTwips = 3585;
-const Control kDesign[] = {
+// The three pictures lie on top of each other and fill the window.
+const Control kControls[] = {
     {"Image1", 0, 0, 5940, 3570},
     {"Image2", 0, 0, 5940, 3570},
     {"Image3", 0, 0, 5940, 3570},
@@ -26,6 +24,7 @@ const Control kDesign[] = {
     {"Label3", 0, 1440, 375, 615, "华文仿宋", 26.25, false, true, "<"},
     {"Label2", 5520, 1560, 375, 615, "华文仿宋", 26.25, false, true, ">"},
 };
+const Design::Window kDesign{"Form1", 5955, 3585, kControls};
 
 constexpr int kRevealInterval = 10;
 constexpr int kRotationInterval = 1000;
@@ -56,60 +55,59 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 NoticeWindow::NoticeWindow(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("弹窗"));
-    setWindowTitle(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(InfoLayout::pixels(kWidthTwips), InfoLayout::pixels(kHeightTwips));
+    Design::applyFrame(this, kDesign);
     setPalette(QPalette(QColor(0x1d, 0x5c, 0xa6)));
     setAutoFillBackground(true);
 
-    using InfoLayout::make;
-    Image1 = make<ClickLabel>(this, kDesign, "Image1");
-    Image2 = make<ClickLabel>(this, kDesign, "Image2");
-    Image3 = make<ClickLabel>(this, kDesign, "Image3");
-    ClickLabel* pictures[] = {Image1, Image2, Image3};
+    using InfoLayout::pageControl;
+    picture1 = pageControl<ClickLabel>(this, kDesign, "Image1");
+    picture2 = pageControl<ClickLabel>(this, kDesign, "Image2");
+    picture3 = pageControl<ClickLabel>(this, kDesign, "Image3");
+    ClickLabel* pictures[] = {picture1, picture2, picture3};
     for (int i = 0; i < 3; ++i) {
         pictures[i]->setPixmap(QPixmap::fromImage(InfoArt::noticePicture(i + 1)));
         pictures[i]->setScaledContents(true);
         pictures[i]->setCursor(Qt::PointingHandCursor);
         pictures[i]->setVisible(i == 0);
-        connect(pictures[i], &ClickLabel::clicked, this, [this, i] { Image_Click(i + 1); });
+        connect(pictures[i], &ClickLabel::clicked, this, [this, i] { onPictureClicked(i + 1); });
     }
-    Label1 = make<ClickLabel>(this, kDesign, "Label1");
-    Label3 = make<ClickLabel>(this, kDesign, "Label3");
-    Label2 = make<ClickLabel>(this, kDesign, "Label2");
-    for (ClickLabel* label : {Label1, Label3, Label2}) {
+    closeMark = pageControl<ClickLabel>(this, kDesign, "Label1");
+    previousArrow = pageControl<ClickLabel>(this, kDesign, "Label3");
+    nextArrow = pageControl<ClickLabel>(this, kDesign, "Label2");
+    for (ClickLabel* label : {closeMark, previousArrow, nextArrow}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(pal);
         label->setCursor(Qt::PointingHandCursor);
     }
-    connect(Label1, &ClickLabel::clicked, this, &NoticeWindow::Label1_Click);
-    connect(Label2, &ClickLabel::clicked, this, &NoticeWindow::Label2_Click);
-    connect(Label3, &ClickLabel::clicked, this, &NoticeWindow::Label3_Click);
+    connect(closeMark, &ClickLabel::clicked, this, &NoticeWindow::onCloseMarkClicked);
+    connect(nextArrow, &ClickLabel::clicked, this, &NoticeWindow::onNextClicked);
+    connect(previousArrow, &ClickLabel::clicked, this, &NoticeWindow::onPreviousClicked);
 
-    // Timer1 is enabled as designed but has no interval, so it starts when the load gives it one.
-    Timer1 = m_desktop.createTicker(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setEnabled(true);
-    Timer3 = m_desktop.createTicker(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    m_fade = m_desktop.createTicker(this);
-    m_fade->setObjectName(QStringLiteral("fadeTimer"));
-    connect(Timer1, &Ticker::tick, this, &NoticeWindow::Timer1_Timer);
-    connect(Timer3, &Ticker::tick, this, &NoticeWindow::Timer3_Timer);
-    connect(m_fade, &Ticker::tick, this, &NoticeWindow::fade_Timer);
+    // The reveal is enabled as designed but has no interval, so it starts when the load gives it one.
+    revealTicker = m_desktop.createTicker(this);
+    revealTicker->setObjectName(QStringLiteral("Timer1"));
+    revealTicker->setEnabled(true);
+    rotationTicker = m_desktop.createTicker(this);
+    rotationTicker->setObjectName(QStringLiteral("Timer3"));
+    m_fadeTicker = m_desktop.createTicker(this);
+    m_fadeTicker->setObjectName(QStringLiteral("fadeTimer"));
+    connect(revealTicker, &Ticker::tick, this, &NoticeWindow::onRevealTick);
+    connect(rotationTicker, &Ticker::tick, this, &NoticeWindow::onRotationTick);
+    connect(m_fadeTicker, &Ticker::tick, this, &NoticeWindow::onFadeTick);
 
     load();
 }
 
 void NoticeWindow::load()
 {
-    RevealStep = 10;
-    FadeDelay = 10;
-    Timer1->setInterval(kRevealInterval);
-    Timer3->setEnabled(true);
-    Timer3->setInterval(kRotationInterval);
+    m_revealStep = 10;
+    m_fadeDelay = 10;
+    revealTicker->setInterval(kRevealInterval);
+    rotationTicker->setEnabled(true);
+    rotationTicker->setInterval(kRotationInterval);
 
     // The lower right corner of the work area: above a taskbar, wherever the taskbar is.
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -117,14 +115,14 @@ void NoticeWindow::load()
         move(area.x() + area.width() - width(), area.y() + area.height() - height());
     }
 
-    RevealEdge = static_cast<qint16>(height() - 1);
+    m_revealEdge = static_cast<qint16>(height() - 1);
     applyReveal();
 }
 
 void NoticeWindow::applyReveal()
 {
     // Only the band from RevealEdge down to the bottom shows; the window rises from its bottom edge.
-    const int top = qMax(0, static_cast<int>(RevealEdge));
+    const int top = qMax(0, static_cast<int>(m_revealEdge));
     const QRegion before = mask();
     setMask(QRegion(0, top, width(), height() - top));
     // A top-level window does not repaint what a growing mask uncovers: without this the new
@@ -133,50 +131,50 @@ void NoticeWindow::applyReveal()
         update(mask() - before);
 }
 
-void NoticeWindow::Timer1_Timer()
+void NoticeWindow::onRevealTick()
 {
-    RevealEdge = static_cast<qint16>(RevealEdge - RevealStep);
-    if (RevealEdge <= 0)
-        Timer1->setEnabled(false);
+    m_revealEdge = static_cast<qint16>(m_revealEdge - m_revealStep);
+    if (m_revealEdge <= 0)
+        revealTicker->setEnabled(false);
     applyReveal();
 }
 
-void NoticeWindow::Timer3_Timer()
+void NoticeWindow::onRotationTick()
 {
-    ++RotationTicks;
-    if (RotationTicks < kRotationSeconds)
+    ++m_rotationTicks;
+    if (m_rotationTicks < kRotationSeconds)
         return;
-    RotationTicks = 0;
-    ++RotationIndex;
-    if (RotationIndex == 1 || RotationIndex == 2) {
-        showOnly(RotationIndex);
+    m_rotationTicks = 0;
+    ++m_rotationIndex;
+    if (m_rotationIndex == 1 || m_rotationIndex == 2) {
+        showOnly(m_rotationIndex);
     } else {
         showOnly(3);
-        RotationIndex = 0;
+        m_rotationIndex = 0;
     }
 }
 
 int NoticeWindow::firstVisiblePicture() const
 {
     // The pictures' own visibility, so that the answer holds before the window is shown as well.
-    if (!Image1->isHidden())
+    if (!picture1->isHidden())
         return 1;
-    if (!Image2->isHidden())
+    if (!picture2->isHidden())
         return 2;
-    if (!Image3->isHidden())
+    if (!picture3->isHidden())
         return 3;
     return 0;
 }
 
 void NoticeWindow::showOnly(int picture)
 {
-    Image1->setVisible(picture == 1);
-    Image2->setVisible(picture == 2);
-    Image3->setVisible(picture == 3);
+    picture1->setVisible(picture == 1);
+    picture2->setVisible(picture == 2);
+    picture3->setVisible(picture == 3);
 }
 
 // The arrows leave the rotation's counters alone: its next change follows its own order.
-void NoticeWindow::Label2_Click()
+void NoticeWindow::onNextClicked()
 {
     switch (firstVisiblePicture()) {
     case 1:
@@ -191,7 +189,7 @@ void NoticeWindow::Label2_Click()
     }
 }
 
-void NoticeWindow::Label3_Click()
+void NoticeWindow::onPreviousClicked()
 {
     switch (firstVisiblePicture()) {
     case 1:
@@ -206,14 +204,14 @@ void NoticeWindow::Label3_Click()
     }
 }
 
-void NoticeWindow::Image_Click(int picture)
+void NoticeWindow::onPictureClicked(int picture)
 {
     // The program ends whether or not the desktop could open the page.
     m_desktop.openUrl(ContactInfo::noticePage(picture));
     m_desktop.exitNow(0);
 }
 
-void NoticeWindow::Label1_Click()
+void NoticeWindow::onCloseMarkClicked()
 {
     m_desktop.exitNow(0);
 }
@@ -226,15 +224,15 @@ void NoticeWindow::closeEvent(QCloseEvent* event)
     }
     // The fade runs on a timer, so the desktop stays responsive while the window fades out.
     event->ignore();
-    if (m_fade->isEnabled())
+    if (m_fadeTicker->isEnabled())
         return;
     m_fadeAlpha = kFadeFirstAlpha;
     setWindowOpacity(m_fadeAlpha / 255.0);
-    m_fade->setInterval(FadeDelay);
-    m_fade->setEnabled(true);
+    m_fadeTicker->setInterval(m_fadeDelay);
+    m_fadeTicker->setEnabled(true);
 }
 
-void NoticeWindow::fade_Timer()
+void NoticeWindow::onFadeTick()
 {
     // Each opacity stays for one pause; the pause after the last one ends the fade.
     if (const int next = m_fadeAlpha - kFadeStep; next >= kFadeLowest) {
@@ -242,7 +240,7 @@ void NoticeWindow::fade_Timer()
         setWindowOpacity(m_fadeAlpha / 255.0);
         return;
     }
-    m_fade->setEnabled(false);
+    m_fadeTicker->setEnabled(false);
     m_faded = true;
     close();
 }

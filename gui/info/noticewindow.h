@@ -34,25 +34,23 @@ class NoticeWindow final : public QWidget
 public:
     explicit NoticeWindow(Desktop& desktop, QWidget* parent = nullptr);
 
-    // Tick handlers.
-    void Timer1_Timer(); // one reveal step
-    void Timer3_Timer(); // one rotation step
-    void fade_Timer();   // one fade step
+    void onRevealTick();
+    void onRotationTick();
+    void onFadeTick();
+    void onNextClicked();
+    void onPreviousClicked();
+    void onCloseMarkClicked();
+    // picture: 1 to 3.
+    void onPictureClicked(int picture);
 
-    // Click handlers.
-    void Label2_Click(); // ">"
-    void Label3_Click(); // "<"
-    void Label1_Click(); // "X"
-    void Image_Click(int picture);
-
-    ClickLabel* Image1;
-    ClickLabel* Image2;
-    ClickLabel* Image3;
-    ClickLabel* Label1;
-    ClickLabel* Label3;
-    ClickLabel* Label2;
-    Ticker* Timer1;
-    Ticker* Timer3;
+    ClickLabel* picture1;
+    ClickLabel* picture2;
+    ClickLabel* picture3;
+    ClickLabel* closeMark;
+    ClickLabel* previousArrow;
+    ClickLabel* nextArrow;
+    Ticker* revealTicker;
+    Ticker* rotationTicker;
 
 protected:
     // Any close but "X" and the pictures fades the window out before it really closes.
@@ -65,13 +63,13 @@ private:
     int firstVisiblePicture() const;
 
     Desktop& m_desktop;
-    Ticker* m_fade = nullptr;
+    Ticker* m_fadeTicker = nullptr;
     int m_fadeAlpha = 255;
     bool m_faded = false;
 
-    qint16 RevealEdge = 0;
-    qint16 RevealStep = 0;
-    qint16 FadeDelay = 0;
-    quint8 RotationTicks = 0;
-    quint8 RotationIndex = 0;
+    qint16 m_revealEdge = 0;
+    qint16 m_revealStep = 0;
+    qint16 m_fadeDelay = 0;
+    quint8 m_rotationTicks = 0;
+    quint8 m_rotationIndex = 0;
 };

@@ -4,10 +4,10 @@
 
 namespace MainLayout {
 
-const std::array<Design, scaledCount + 1>& designs()
+const std::array<Design::Control, scaledCount + 1>& designs()
 {
     // Front to back: the first lies on top where controls overlap.
-    static const std::array<Design, scaledCount + 1> table{{
+    static const std::array<Design::Control, scaledCount + 1> table{{
         {"说明", 11745, 1430, 975, 495, "楷体", 18, false},
         {"miao", 10560, 1440, 615, 495, "宋体", 18, false},
         {"重置", 10440, 6750, 2235, 800, "宋体", 24, false},
@@ -34,7 +34,7 @@ const std::array<Design, scaledCount + 1>& designs()
     return table;
 }
 
-const Design& image1()
+const Design::Control& image1()
 {
     return designs()[scaledCount];
 }
@@ -53,15 +53,9 @@ Placement scale(const Ratios& r, const QSizeF& clientTwips)
     return {QRectF(r.left * w, r.top * h, r.width * w, r.height * h), r.font * h};
 }
 
-QRect toPixels(const QRectF& twips)
+QRectF twipsOf(const Design::Control& row)
 {
-    const auto px = [](double t) { return static_cast<int>(std::lround(t / twipsPerPixel)); };
-    return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-}
-
-QSizeF toTwips(const QSize& pixels)
-{
-    return QSizeF(pixels.width() * twipsPerPixel, pixels.height() * twipsPerPixel);
+    return QRectF(row.left, row.top, row.width, row.height);
 }
 
 bool usablePoints(double points)

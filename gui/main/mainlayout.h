@@ -1,34 +1,26 @@
 #pragma once
 
-#include <QRect>
+#include "gui/design.h"
+
 #include <QRectF>
 #include <QSizeF>
-#include <QString>
 #include <array>
 
-// The main window as designed: every control's rectangle in twips (15 twips are one pixel),
-// relative to the client area of 13155 x 7920 twips, and its font. The window builds itself from
-// this table and scales from it; nothing else holds a position.
+// The main window as designed: every control's rectangle in twips, relative to the client area
+// of 13155 x 7920 twips, and its font. The window builds itself from this table and scales from
+// it; nothing else holds a position.
 namespace MainLayout {
 
-inline constexpr double twipsPerPixel = 15.0;
 inline constexpr double designWidth = 13155.0;
 inline constexpr double designHeight = 7920.0;
-
-struct Design
-{
-    const char* name;
-    double left, top, width, height;
-    const char* face; // nullptr: the control shows no text
-    double points;
-    bool bold;
-};
 
 // The scaled controls in the one enumeration order used at load and at every resize, followed
 // by Image1, which is not scaled but stretched over the client area.
 inline constexpr int scaledCount = 20;
-const std::array<Design, scaledCount + 1>& designs();
-const Design& image1();
+const std::array<Design::Control, scaledCount + 1>& designs();
+const Design::Control& image1();
+// A row's rectangle in twips.
+QRectF twipsOf(const Design::Control& row);
 
 // One row of LayoutRatios: left and width over the client width, top, height and font size
 // over the client height.
@@ -48,9 +40,6 @@ struct Placement
 Ratios ratiosOf(const QRectF& twips, double points, const QSizeF& clientTwips);
 // Horizontal quantities follow the client width; vertical ones and the font size its height.
 Placement scale(const Ratios& ratios, const QSizeF& clientTwips);
-
-QRect toPixels(const QRectF& twips);
-QSizeF toTwips(const QSize& pixels);
 
 // A font size the controls accept; a zero or negative size is refused and left as it was.
 bool usablePoints(double points);

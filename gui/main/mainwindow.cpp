@@ -90,7 +90,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     onLoad();
 
     const QSize clientPx =
-        MainLayout::toPixels(QRectF(0, 0, MainLayout::designWidth, MainLayout::designHeight)).size();
+        Design::pixels(QRectF(0, 0, MainLayout::designWidth, MainLayout::designHeight)).size();
     resize(clientPx.width(), clientPx.height() + menuBar()->sizeHint().height());
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
@@ -204,18 +204,12 @@ void MainWindow::placeDesigned()
 {
     const auto& table = MainLayout::designs();
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const MainLayout::Design& d = table[i];
+        const Design::Control& d = table[i];
         auto* w = m_client->findChild<QWidget*>(QString::fromUtf8(d.name), Qt::FindDirectChildrenOnly);
         Q_ASSERT(w);
         if (i < m_scaled.size())
             m_scaled[i] = w;
-        w->setGeometry(MainLayout::toPixels(QRectF(d.left, d.top, d.width, d.height)));
-        if (d.face) {
-            QFont f(QString::fromUtf8(d.face));
-            f.setPointSizeF(d.points);
-            f.setBold(d.bold);
-            w->setFont(f);
-        }
+        Design::apply(w, d);
     }
     // Front to back: raising from the back leaves the first control on top.
     for (auto it = table.rbegin(); it != table.rend(); ++it)
@@ -283,9 +277,8 @@ void MainWindow::recordLayout()
     const QSizeF designed(MainLayout::designWidth, MainLayout::designHeight);
     const auto& table = MainLayout::designs();
     for (int i = 0; i < MainLayout::scaledCount; ++i) {
-        const MainLayout::Design& d = table[static_cast<std::size_t>(i)];
         m_layoutRatios[static_cast<std::size_t>(i)] =
-            MainLayout::ratiosOf(QRectF(d.left, d.top, d.width, d.height),
+            MainLayout::ratiosOf(MainLayout::twipsOf(table[static_cast<std::size_t>(i)]),
                                  m_scaled[static_cast<std::size_t>(i)]->font().pointSizeF(), designed);
     }
 }
@@ -308,12 +301,12 @@ void MainWindow::onResize()
         }
     }
 
-    const QSizeF clientTwips = MainLayout::toTwips(m_client->size());
+    const QSizeF clientTwips = Design::twips(m_client->size());
     for (int i = 0; i < MainLayout::scaledCount; ++i) {
         QWidget* w = m_scaled[static_cast<std::size_t>(i)];
         const MainLayout::Placement p =
             MainLayout::scale(m_layoutRatios[static_cast<std::size_t>(i)], clientTwips);
-        w->setGeometry(MainLayout::toPixels(p.twips));
+        w->setGeometry(Design::pixels(p.twips));
         if (MainLayout::usablePoints(p.points)) {
             QFont f = w->font();
             f.setPointSizeF(p.points);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -13,5 +15,8 @@ class LoadingNotice final : public QWidget
 public:
     LoadingNotice(const QString& objectName, const QString& text, QWidget* parent = nullptr);
 
-    QLabel* Label1;
+    // "启动页面" and "重新加载" differ in their caption only.
+    static const Design::Window& design(const QString& objectName);
+
+    QLabel* messageLabel;
 };

@@ -3,8 +3,8 @@
 #include "core/names/entrylist.h"
 #include "core/settings/settingsstore.h"
 #include "gui/appcontext.h"
+#include "gui/design.h"
 #include "gui/desktop.h"
-#include "gui/names/design.h"
 #include "gui/names/presetimport.h"
 
 #include <QComboBox>
@@ -14,6 +14,28 @@
 #include <QTabWidget>
 
 namespace {
+
+const Design::Control kControls[] = {
+    {"Label1", 1080, 240, 7935, 615, "楷体", 24},
+    {"SSTab1", 360, 960, 9255, 3855},
+    // Tab "抽选名单"; rectangles relative to the tab control.
+    {"Label6", 2160, 580, 2535, 375},
+    {"czms", 4800, 560, 1695, 420},
+    {"cxmd", 120, 1080, 9015, 2055},
+    {"Label5", 120, 3225, 855, 495},
+    {"Label4", 960, 3225, 6495, 495},
+    {"czmddr", 7560, 3240, 1455, 495},
+    // Tab "排除名单".
+    {"pcmd", 120, 480, 9015, 2655},
+    {"Label3", 120, 3220, 855, 495},
+    {"Label2", 960, 3225, 6495, 495},
+    {"pcmddr", 7560, 3240, 1455, 495},
+    // The load places the three buttons again at these lefts.
+    {"确定", 1680, 5760, 1695, 615},
+    {"关闭", 4560, 5760, 1695, 615},
+    {"lx", 7200, 5760, 1695, 615},
+};
+const Design::Window kDesign{"欢迎您进入程序设置页面", 9960, 6660, kControls};
 
 const QString kOrder = QStringLiteral("顺序抽选");
 const QString kHint =
@@ -52,45 +74,50 @@ QPlainTextEdit* listBox(QWidget* page, const char* name)
 
 } // namespace
 
+const Design::Window& PrivilegedWindow::design()
+{
+    return kDesign;
+}
+
 PrivilegedWindow::PrivilegedWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("特权设置"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Label1 = named(new QLabel(QStringLiteral("请选择和输入特殊设置的的相关信息"), this), "Label1");
-    Label1->setAlignment(Qt::AlignCenter);
-    SSTab1 = named(new QTabWidget(this), "SSTab1");
+    titleLabel = named(new QLabel(QStringLiteral("请选择和输入特殊设置的的相关信息"), this), "Label1");
+    titleLabel->setAlignment(Qt::AlignCenter);
+    listTabs = named(new QTabWidget(this), "SSTab1");
 
     auto* chosen = new QWidget;
-    Label6 = named(new QLabel(QStringLiteral("请选择抽中模式"), chosen), "Label6");
-    czms = named(new QComboBox(chosen), "czms");
-    czms->addItems({kOrder, QStringLiteral("随机抽选")});
-    cxmd = listBox(chosen, "cxmd");
-    Label5 = noteLabel(chosen, "Label5");
-    Label4 = hintLabel(chosen, "Label4");
-    czmddr = named(new QPushButton(QStringLiteral("导 入"), chosen), "czmddr");
+    presetModeCaption = named(new QLabel(QStringLiteral("请选择抽中模式"), chosen), "Label6");
+    presetModeSelector = named(new QComboBox(chosen), "czms");
+    presetModeSelector->addItems({kOrder, QStringLiteral("随机抽选")});
+    presetListEdit = listBox(chosen, "cxmd");
+    presetNoteLabel = noteLabel(chosen, "Label5");
+    presetHintLabel = hintLabel(chosen, "Label4");
+    presetImportButton = named(new QPushButton(QStringLiteral("导 入"), chosen), "czmddr");
 
     auto* excluded = new QWidget;
-    pcmd = listBox(excluded, "pcmd");
-    Label3 = noteLabel(excluded, "Label3");
-    Label2 = hintLabel(excluded, "Label2");
-    pcmddr = named(new QPushButton(QStringLiteral("导 入"), excluded), "pcmddr");
+    excludeListEdit = listBox(excluded, "pcmd");
+    excludeNoteLabel = noteLabel(excluded, "Label3");
+    excludeHintLabel = hintLabel(excluded, "Label2");
+    excludeImportButton = named(new QPushButton(QStringLiteral("导 入"), excluded), "pcmddr");
 
-    SSTab1->addTab(chosen, QStringLiteral("抽选名单"));
-    SSTab1->addTab(excluded, QStringLiteral("排除名单"));
-    SSTab1->setCurrentIndex(1);
+    listTabs->addTab(chosen, QStringLiteral("抽选名单"));
+    listTabs->addTab(excluded, QStringLiteral("排除名单"));
+    listTabs->setCurrentIndex(1);
 
-    确定 = named(new QPushButton(QStringLiteral("确  定"), this), "确定");
-    关闭 = named(new QPushButton(QStringLiteral("关 闭"), this), "关闭");
-    lx = named(new QPushButton(QStringLiteral("联系作者"), this), "lx");
+    okButton = named(new QPushButton(QStringLiteral("确  定"), this), "确定");
+    closeButton = named(new QPushButton(QStringLiteral("关 闭"), this), "关闭");
+    contactButton = named(new QPushButton(QStringLiteral("联系作者"), this), "lx");
 
-    Design::apply(this, Design::privileged);
+    Design::apply(this, kDesign);
 
-    connect(确定, &QPushButton::clicked, this, &PrivilegedWindow::确定_Click);
-    connect(关闭, &QPushButton::clicked, this, &PrivilegedWindow::关闭_Click);
-    connect(czmddr, &QPushButton::clicked, this, &PrivilegedWindow::czmddr_Click);
-    connect(pcmddr, &QPushButton::clicked, this, &PrivilegedWindow::pcmddr_Click);
-    connect(lx, &QPushButton::clicked, this, &PrivilegedWindow::lx_Click);
+    connect(okButton, &QPushButton::clicked, this, &PrivilegedWindow::onOkClicked);
+    connect(closeButton, &QPushButton::clicked, this, &PrivilegedWindow::onCloseClicked);
+    connect(presetImportButton, &QPushButton::clicked, this, &PrivilegedWindow::onPresetImportClicked);
+    connect(excludeImportButton, &QPushButton::clicked, this, &PrivilegedWindow::onExcludeImportClicked);
+    connect(contactButton, &QPushButton::clicked, this, &PrivilegedWindow::onContactClicked);
 
     load();
 }
@@ -98,12 +125,12 @@ PrivilegedWindow::PrivilegedWindow(AppContext& context, QWidget* parent) : QWidg
 void PrivilegedWindow::load()
 {
     const SettingsStore& store = m_ctx.settings;
-    cxmd->setPlainText(store.read(SettingKey::PresetList));
-    pcmd->setPlainText(store.read(SettingKey::ExcludeList));
+    presetListEdit->setPlainText(store.read(SettingKey::PresetList));
+    excludeListEdit->setPlainText(store.read(SettingKey::ExcludeList));
     const QString mode = store.read(SettingKey::PresetMode);
-    czms->setCurrentText(mode.isEmpty() ? kOrder : mode);
-    for (QPushButton* b : {确定, 关闭, lx})
-        b->move(Design::designed(Design::privileged, b->objectName()).topLeft());
+    presetModeSelector->setCurrentText(mode.isEmpty() ? kOrder : mode);
+    for (QPushButton* b : {okButton, closeButton, contactButton})
+        b->move(Design::designed(kDesign, b->objectName()).topLeft());
 }
 
 void PrivilegedWindow::showEvent(QShowEvent* event)
@@ -116,27 +143,27 @@ void PrivilegedWindow::placeTabControls()
 {
     // The design places a tab's controls relative to the tab control; the pages start below its
     // tab bar, and only once the tab control is laid out (when it is shown) is it known where.
-    for (QWidget* page : {SSTab1->widget(0), SSTab1->widget(1)}) {
-        const QPoint origin = page->mapTo(SSTab1, QPoint(0, 0));
+    for (QWidget* page : {listTabs->widget(0), listTabs->widget(1)}) {
+        const QPoint origin = page->mapTo(listTabs, QPoint(0, 0));
         for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QRect r = Design::designed(Design::privileged, control->objectName());
+            const QRect r = Design::designed(kDesign, control->objectName());
             if (!r.isEmpty())
                 control->setGeometry(r.translated(-origin));
         }
     }
 }
 
-void PrivilegedWindow::确定_Click()
+void PrivilegedWindow::onOkClicked()
 {
-    SavePrivilegedSettings();
+    savePrivilegedSettings();
 }
 
-void PrivilegedWindow::SavePrivilegedSettings()
+void PrivilegedWindow::savePrivilegedSettings()
 {
-    const QString presetText = CleanEntryText(cxmd->toPlainText());
-    const QString excludeText = CleanEntryText(pcmd->toPlainText());
-    cxmd->setPlainText(presetText);
-    pcmd->setPlainText(excludeText);
+    const QString presetText = CleanEntryText(presetListEdit->toPlainText());
+    const QString excludeText = CleanEntryText(excludeListEdit->toPlainText());
+    presetListEdit->setPlainText(presetText);
+    excludeListEdit->setPlainText(excludeText);
 
     const EntryList preset = presetText.isEmpty() ? EntryList{} : ParseEntryList(presetText);
     const EntryList exclude = excludeText.isEmpty() ? EntryList{} : ParseEntryList(excludeText);
@@ -145,7 +172,7 @@ void PrivilegedWindow::SavePrivilegedSettings()
     for (const auto& [list, tab, title] : {std::tuple{&preset, 0, QStringLiteral("抽选名单")},
                                            std::tuple{&exclude, 1, QStringLiteral("排除名单")}}) {
         if (!list->unsplit.isEmpty()) {
-            SSTab1->setCurrentIndex(tab);
+            listTabs->setCurrentIndex(tab);
             m_ctx.desktop.message(
                 this, QStringLiteral("%1中的“%2”没有“:”，请按“组别:名称”的格式输入，多个名单用“,”隔开！")
                           .arg(title, list->unsplit.first()));
@@ -156,7 +183,7 @@ void PrivilegedWindow::SavePrivilegedSettings()
     SettingsStore& store = m_ctx.settings;
     store.save(SettingKey::PresetList, presetText);
     store.save(SettingKey::ExcludeList, excludeText);
-    store.save(SettingKey::PresetMode, czms->currentText());
+    store.save(SettingKey::PresetMode, presetModeSelector->currentText());
     if (store.lastSaveFailed())
         m_ctx.desktop.message(
             this, QStringLiteral("设置无法保存到“%1”，本次设置只在程序关闭前有效！").arg(store.fileName()));
@@ -174,31 +201,31 @@ void PrivilegedWindow::SavePrivilegedSettings()
         s.ExcludeList = exclude.entries;
         s.ExcludeCount = static_cast<std::int32_t>(s.ExcludeList.size());
     }
-    s.PresetMode = czms->currentText();
+    s.PresetMode = presetModeSelector->currentText();
     QWidget::close();
 }
 
-void PrivilegedWindow::关闭_Click()
+void PrivilegedWindow::onCloseClicked()
 {
     QWidget::close();
 }
 
-void PrivilegedWindow::czmddr_Click()
+void PrivilegedWindow::onPresetImportClicked()
 {
     Q_EMIT presetImportRequested();
 }
 
-void PrivilegedWindow::pcmddr_Click()
+void PrivilegedWindow::onExcludeImportClicked()
 {
     m_ctx.desktop.message(this, QStringLiteral("该功能还未开发，敬请期待！"));
 }
 
-void PrivilegedWindow::lx_Click()
+void PrivilegedWindow::onContactClicked()
 {
     Q_EMIT windowRequested(WindowKey::Contact);
 }
 
 void PrivilegedWindow::setPresetList(const QString& entries)
 {
-    cxmd->setPlainText(entries);
+    presetListEdit->setPlainText(entries);
 }

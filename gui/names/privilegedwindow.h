@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QWidget>
 
 #include "gui/appcontext.h"
@@ -19,23 +21,25 @@ class PrivilegedWindow final : public QWidget
 public:
     explicit PrivilegedWindow(AppContext& context, QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QTabWidget* SSTab1;
+    static const Design::Window& design();
+
+    QLabel* titleLabel;
+    QTabWidget* listTabs;
     // Tab "抽选名单".
-    QLabel* Label6;
-    QComboBox* czms;
-    QPlainTextEdit* cxmd;
-    QLabel* Label5;
-    QLabel* Label4;
-    QPushButton* czmddr;
+    QLabel* presetModeCaption;
+    QComboBox* presetModeSelector;
+    QPlainTextEdit* presetListEdit;
+    QLabel* presetNoteLabel;
+    QLabel* presetHintLabel;
+    QPushButton* presetImportButton;
     // Tab "排除名单".
-    QPlainTextEdit* pcmd;
-    QLabel* Label3;
-    QLabel* Label2;
-    QPushButton* pcmddr;
-    QPushButton* 确定;
-    QPushButton* 关闭;
-    QPushButton* lx;
+    QPlainTextEdit* excludeListEdit;
+    QLabel* excludeNoteLabel;
+    QLabel* excludeHintLabel;
+    QPushButton* excludeImportButton;
+    QPushButton* okButton;
+    QPushButton* closeButton;
+    QPushButton* contactButton;
 
     // The preset list read from a workbook range takes the place of what the box holds.
     void setPresetList(const QString& entries);
@@ -50,13 +54,13 @@ protected:
 
 private:
     void load();
-    void 确定_Click();
+    void onOkClicked();
     // Cleans, checks and stores both lists and the mode, puts them in force, unloads the window.
-    void SavePrivilegedSettings();
-    void 关闭_Click();
-    void czmddr_Click();
-    void pcmddr_Click();
-    void lx_Click();
+    void savePrivilegedSettings();
+    void onCloseClicked();
+    void onPresetImportClicked();
+    void onExcludeImportClicked();
+    void onContactClicked();
     void placeTabControls();
 
     AppContext& m_ctx;

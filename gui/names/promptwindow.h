@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -15,21 +17,22 @@ class PromptWindow final : public QWidget
 public:
     explicit PromptWindow(AppContext& context, QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QPushButton* 导入;
-    QPushButton* 创建;
-    // Named after the control; QWidget::close() is reached explicitly.
-    QPushButton* close;
+    static const Design::Window& design();
+
+    QLabel* titleLabel;
+    QLabel* hintLabel;
+    QPushButton* importButton;
+    QPushButton* createButton;
+    QPushButton* closeButton;
 
 Q_SIGNALS:
     void importRequested();
     void templateRequested();
 
 private:
-    void 导入_Click();
-    void 创建_Click();
-    void close_Click();
+    void onImportClicked();
+    void onCreateClicked();
+    void onCloseClicked();
 
     AppContext& m_ctx;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/design.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -19,24 +21,26 @@ class RangeImportWindow final : public QWidget
 public:
     explicit RangeImportWindow(AppContext& context, QWidget* parent = nullptr);
 
+    static const Design::Window& design();
+
     // The sheets of the open workbook, in workbook order.
     void setSheetNames(const QStringList& names);
     const QStringList& sheetNames() const { return m_sheetNames; }
     // Unloads the window once its entries were taken, without the way back of 关 闭.
     void unload();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QComboBox* bm;
-    QLabel* Label4;
-    QLineEdit* lh;
-    QLabel* Label3;
-    QLineEdit* hh;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QPushButton* qd;
-    QPushButton* gb;
+    QLabel* titleLabel;
+    QLabel* sheetCaption;
+    QComboBox* sheetSelector;
+    QLabel* columnCaption;
+    QLineEdit* columnEdit;
+    QLabel* rowCaption;
+    QLineEdit* rowEdit;
+    QLabel* noteLabel;
+    QLabel* columnNoteLabel;
+    QLabel* rowNoteLabel;
+    QPushButton* okButton;
+    QPushButton* closeButton;
 
 Q_SIGNALS:
     // 确 定 with a range that makes sense; the window has closed itself.
@@ -49,8 +53,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void qd_Click();
-    void gb_Click();
+    void onOkClicked();
+    void onCloseClicked();
 
     AppContext& m_ctx;
     QStringList m_sheetNames;

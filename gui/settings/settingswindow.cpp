@@ -3,6 +3,7 @@
 #include "core/settings/fonttext.h"
 #include "core/settings/settingsstore.h"
 #include "gui/appcontext.h"
+#include "gui/design.h"
 #include "gui/desktop.h"
 #include "gui/main/mainwindow.h"
 #include "gui/settings/appearance.h"
@@ -16,100 +17,65 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <array>
 #include <limits>
-#include <string_view>
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-// The designed window: every control's rectangle (twips: left, top, width, height), its font and
-// its designed text. The three swatches show "颜色"; their colour comes from the main window.
-struct Design
-{
-    std::string_view name;
-    int left, top, width, height;
-    const char* face; // UTF-8
-    float size;       // points
-    bool bold;
-    const char* text; // UTF-8
-};
-
+// The three swatches show "颜色"; their colour comes from the main window.
 constexpr int kRow1 = 3540, kRow2 = 4140, kRow3 = 4740;
 
 // clang-format off
-constexpr std::array kDesign = {
-    Design{"Label1",   360,  240, 5400, 420, "楷体", 15,    true,  "请输入程序页面的相关信息"},
-    Design{"Label2",   600,  780, 1215, 375, "宋体", 12,    false, "程序标题"},
-    Design{"softtitle",1920,  720, 7215, 420, "宋体", 12,    false, ""},
-    Design{"Label4",   600, 1320, 1215, 375, "宋体", 12,    false, "程序名称"},
-    Design{"softname", 1920, 1260, 7215, 420, "宋体", 12,    false, ""},
-    Design{"Label5",   600, 1860, 1215, 375, "宋体", 12,    false, "程序背景"},
-    Design{"softico",  1920, 1800, 5655, 420, "宋体", 10.5f, false, ""},
-    Design{"选择图片", 7680, 1770, 1455, 480, "宋体", 12,    false, "选择图片"},
+const Design::Control kControls[] = {
+    {"Label1",   360,  240, 5400, 420, "楷体", 15, true, false, "请输入程序页面的相关信息"},
+    {"Label2",   600,  780, 1215, 375, "宋体", 12, false, false, "程序标题"},
+    {"softtitle", 1920,  720, 7215, 420, "宋体", 12, false, false, nullptr},
+    {"Label4",   600, 1320, 1215, 375, "宋体", 12, false, false, "程序名称"},
+    {"softname", 1920, 1260, 7215, 420, "宋体", 12, false, false, nullptr},
+    {"Label5",   600, 1860, 1215, 375, "宋体", 12, false, false, "程序背景"},
+    {"softico",  1920, 1800, 5655, 420, "宋体", 10.5, false, false, nullptr},
+    {"选择图片", 7680, 1770, 1455, 480, "宋体", 12, false, false, "选择图片"},
 
-    Design{"Label3",   360, 2400, 2400, 420, "楷体", 15,    true,  "字体设置"},
-    Design{"Label12",  600, 3000, 1215, 375, "宋体", 12,    false, "字体位置"},
-    Design{"Label13", 3720, 3000, 1695, 375, "宋体", 12,    false, "字体属性"},
-    Design{"Label14", 7380, 3000, 1215, 375, "宋体", 12,    false, "字体颜色"},
+    {"Label3",   360, 2400, 2400, 420, "楷体", 15, true, false, "字体设置"},
+    {"Label12",  600, 3000, 1215, 375, "宋体", 12, false, false, "字体位置"},
+    {"Label13", 3720, 3000, 1695, 375, "宋体", 12, false, false, "字体属性"},
+    {"Label14", 7380, 3000, 1215, 375, "宋体", 12, false, false, "字体颜色"},
 
-    Design{"Label15",  600, kRow1 + 45, 1215, 375, "宋体", 12, false, "标    题"},
-    Design{"bt_zt",   1920, kRow1, 1575, 420, "宋体", 10.5f, false, ""},
-    Design{"bt_zx",   3555, kRow1, 1095, 420, "宋体", 10.5f, false, ""},
-    Design{"bt_zh",   4710, kRow1,  795, 420, "宋体", 10.5f, false, ""},
-    Design{"btsz",    5580, kRow1 - 30, 855, 480, "宋体", 10.5f, false, "设 置"},
-    Design{"ztys1",   6630, kRow1,  960, 420, "宋体", 10.5f, false, "颜色"},
-    Design{"ys1",     7680, kRow1 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
+    {"Label15",  600, kRow1 + 45, 1215, 375, "宋体", 12, false, false, "标    题"},
+    {"bt_zt",   1920, kRow1, 1575, 420, "宋体", 10.5, false, false, nullptr},
+    {"bt_zx",   3555, kRow1, 1095, 420, "宋体", 10.5, false, false, nullptr},
+    {"bt_zh",   4710, kRow1,  795, 420, "宋体", 10.5, false, false, nullptr},
+    {"btsz",    5580, kRow1 - 30, 855, 480, "宋体", 10.5, false, false, "设 置"},
+    {"ztys1",   6630, kRow1,  960, 420, "宋体", 10.5, false, false, "颜色"},
+    {"ys1",     7680, kRow1 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
 
-    Design{"Label16",  600, kRow2 + 45, 1215, 375, "宋体", 12, false, "显 示 框"},
-    Design{"xsk_zt",  1920, kRow2, 1575, 420, "宋体", 10.5f, false, ""},
-    Design{"xsk_zx",  3555, kRow2, 1095, 420, "宋体", 10.5f, false, ""},
-    Design{"xsk_zh",  4710, kRow2,  795, 420, "宋体", 10.5f, false, ""},
-    Design{"xsksz",   5580, kRow2 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
-    Design{"ztys2",   6630, kRow2,  960, 420, "宋体", 10.5f, false, "颜色"},
-    Design{"ys2",     7680, kRow2 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
+    {"Label16",  600, kRow2 + 45, 1215, 375, "宋体", 12, false, false, "显 示 框"},
+    {"xsk_zt",  1920, kRow2, 1575, 420, "宋体", 10.5, false, false, nullptr},
+    {"xsk_zx",  3555, kRow2, 1095, 420, "宋体", 10.5, false, false, nullptr},
+    {"xsk_zh",  4710, kRow2,  795, 420, "宋体", 10.5, false, false, nullptr},
+    {"xsksz",   5580, kRow2 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
+    {"ztys2",   6630, kRow2,  960, 420, "宋体", 10.5, false, false, "颜色"},
+    {"ys2",     7680, kRow2 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
 
-    Design{"Label17",  600, kRow3 + 45, 1215, 375, "宋体", 12, false, "抽中列表"},
-    Design{"czlb_zt", 1920, kRow3, 1575, 420, "宋体", 10.5f, false, ""},
-    Design{"czlb_zx", 3555, kRow3, 1095, 420, "宋体", 10.5f, false, ""},
-    Design{"czlb_zh", 4710, kRow3,  795, 420, "宋体", 10.5f, false, ""},
-    Design{"czlbsz",  5580, kRow3 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
-    Design{"ztys3",   6630, kRow3,  960, 420, "宋体", 10.5f, false, "颜色"},
-    Design{"ys3",     7680, kRow3 - 30, 855, 480, "宋体", 10.5f, false, "设置"},
+    {"Label17",  600, kRow3 + 45, 1215, 375, "宋体", 12, false, false, "抽中列表"},
+    {"czlb_zt", 1920, kRow3, 1575, 420, "宋体", 10.5, false, false, nullptr},
+    {"czlb_zx", 3555, kRow3, 1095, 420, "宋体", 10.5, false, false, nullptr},
+    {"czlb_zh", 4710, kRow3,  795, 420, "宋体", 10.5, false, false, nullptr},
+    {"czlbsz",  5580, kRow3 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
+    {"ztys3",   6630, kRow3,  960, 420, "宋体", 10.5, false, false, "颜色"},
+    {"ys3",     7680, kRow3 - 30, 855, 480, "宋体", 10.5, false, false, "设置"},
 
     // The load moves the three buttons to their final left positions (1680, 4560, 7200).
-    Design{"确定",    1560, 5640, 1815, 600, "宋体", 14.25f, false, "确  定"},
-    Design{"关闭",    4440, 5640, 1815, 600, "宋体", 14.25f, false, "关 闭"},
-    Design{"lx",      7080, 5640, 1815, 600, "宋体", 14.25f, false, "联系作者"},
+    {"确定",    1560, 5640, 1815, 600, "宋体", 14.25, false, false, "确  定"},
+    {"关闭",    4440, 5640, 1815, 600, "宋体", 14.25, false, false, "关 闭"},
+    {"lx",      7080, 5640, 1815, 600, "宋体", 14.25, false, false, "联系作者"},
 };
 // clang-format on
 
-const Design& designOf(std::string_view name)
-{
-    for (const Design& d : kDesign)
-        if (d.name == name)
-            return d;
-    Q_UNREACHABLE();
-}
+const Design::Window kDesign{"欢迎您进入程序设置页面", 9960, 6660, kControls};
 
-int px(int twips)
+template <class W> W* make(QWidget* parent, const char* name)
 {
-    return twips / kTwipsPerPixel;
-}
-
-template <class W> W* make(QWidget* parent, std::string_view name)
-{
-    const Design& d = designOf(name);
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromUtf8(d.name.data(), static_cast<qsizetype>(d.name.size())));
-    w->setGeometry(px(d.left), px(d.top), px(d.width), px(d.height));
-    QFont font(QString::fromUtf8(d.face));
-    font.setPointSizeF(d.size);
-    font.setBold(d.bold);
-    w->setFont(font);
-    w->setText(QString::fromUtf8(d.text));
-    return w;
+    return Design::make<W>(parent, kDesign, name);
 }
 
 } // namespace
@@ -121,8 +87,7 @@ SettingsWindow::SettingsWindow(AppContext& context, const MainWindow* main, QWid
 {
     setObjectName(QStringLiteral("设置"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("欢迎您进入程序设置页面"));
-    setFixedSize(px(kClientWidth), px(kClientHeight));
+    Design::applyFrame(this, kDesign);
     createControls();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -133,47 +98,47 @@ SettingsWindow::SettingsWindow(AppContext& context, const MainWindow* main, QWid
 
 void SettingsWindow::createControls()
 {
-    Label1 = make<QLabel>(this, "Label1");
-    Label2 = make<QLabel>(this, "Label2");
-    softtitle = make<QLineEdit>(this, "softtitle");
-    Label4 = make<QLabel>(this, "Label4");
-    softname = make<QLineEdit>(this, "softname");
-    Label5 = make<QLabel>(this, "Label5");
-    softico = make<QLineEdit>(this, "softico");
-    选择图片 = make<QPushButton>(this, "选择图片");
+    make<QLabel>(this, "Label1");
+    make<QLabel>(this, "Label2");
+    titleEdit = make<QLineEdit>(this, "softtitle");
+    make<QLabel>(this, "Label4");
+    programNameEdit = make<QLineEdit>(this, "softname");
+    make<QLabel>(this, "Label5");
+    pictureEdit = make<QLineEdit>(this, "softico");
+    choosePictureButton = make<QPushButton>(this, "选择图片");
 
-    Label3 = make<QLabel>(this, "Label3");
-    Label12 = make<QLabel>(this, "Label12");
-    Label13 = make<QLabel>(this, "Label13");
-    Label14 = make<QLabel>(this, "Label14");
+    make<QLabel>(this, "Label3");
+    make<QLabel>(this, "Label12");
+    make<QLabel>(this, "Label13");
+    make<QLabel>(this, "Label14");
 
-    Label15 = make<QLabel>(this, "Label15");
-    bt_zt = make<QLineEdit>(this, "bt_zt");
-    bt_zx = make<QLineEdit>(this, "bt_zx");
-    bt_zh = make<QLineEdit>(this, "bt_zh");
-    btsz = make<QPushButton>(this, "btsz");
-    ztys1 = make<QLabel>(this, "ztys1");
-    ys1 = make<QPushButton>(this, "ys1");
+    make<QLabel>(this, "Label15");
+    titleFontFaceEdit = make<QLineEdit>(this, "bt_zt");
+    titleFontStyleEdit = make<QLineEdit>(this, "bt_zx");
+    titleFontSizeEdit = make<QLineEdit>(this, "bt_zh");
+    titleFontButton = make<QPushButton>(this, "btsz");
+    titleColourSwatch = make<QLabel>(this, "ztys1");
+    titleColourButton = make<QPushButton>(this, "ys1");
 
-    Label16 = make<QLabel>(this, "Label16");
-    xsk_zt = make<QLineEdit>(this, "xsk_zt");
-    xsk_zx = make<QLineEdit>(this, "xsk_zx");
-    xsk_zh = make<QLineEdit>(this, "xsk_zh");
-    xsksz = make<QPushButton>(this, "xsksz");
-    ztys2 = make<QLabel>(this, "ztys2");
-    ys2 = make<QPushButton>(this, "ys2");
+    make<QLabel>(this, "Label16");
+    displayFontFaceEdit = make<QLineEdit>(this, "xsk_zt");
+    displayFontStyleEdit = make<QLineEdit>(this, "xsk_zx");
+    displayFontSizeEdit = make<QLineEdit>(this, "xsk_zh");
+    displayFontButton = make<QPushButton>(this, "xsksz");
+    displayColourSwatch = make<QLabel>(this, "ztys2");
+    displayColourButton = make<QPushButton>(this, "ys2");
 
-    Label17 = make<QLabel>(this, "Label17");
-    czlb_zt = make<QLineEdit>(this, "czlb_zt");
-    czlb_zx = make<QLineEdit>(this, "czlb_zx");
-    czlb_zh = make<QLineEdit>(this, "czlb_zh");
-    czlbsz = make<QPushButton>(this, "czlbsz");
-    ztys3 = make<QLabel>(this, "ztys3");
-    ys3 = make<QPushButton>(this, "ys3");
+    make<QLabel>(this, "Label17");
+    resultFontFaceEdit = make<QLineEdit>(this, "czlb_zt");
+    resultFontStyleEdit = make<QLineEdit>(this, "czlb_zx");
+    resultFontSizeEdit = make<QLineEdit>(this, "czlb_zh");
+    resultFontButton = make<QPushButton>(this, "czlbsz");
+    resultColourSwatch = make<QLabel>(this, "ztys3");
+    resultColourButton = make<QPushButton>(this, "ys3");
 
-    确定 = make<QPushButton>(this, "确定");
-    关闭 = make<QPushButton>(this, "关闭");
-    lx = make<QPushButton>(this, "lx");
+    okButton = make<QPushButton>(this, "确定");
+    closeButton = make<QPushButton>(this, "关闭");
+    contactButton = make<QPushButton>(this, "lx");
 
     // A text box takes any length, as the store does; Qt would otherwise cut every text at 32767
     // characters and the save would store the cut text.
@@ -181,25 +146,25 @@ void SettingsWindow::createControls()
         box->setMaxLength(std::numeric_limits<int>::max());
 
     // A white box with a plain black border: the border must not take the text colour.
-    for (QLabel* swatch : {ztys1, ztys2, ztys3}) {
+    for (QLabel* swatch : {titleColourSwatch, displayColourSwatch, resultColourSwatch}) {
         swatch->setAlignment(Qt::AlignCenter);
         swatch->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid black; }"));
     }
 
-    m_title = {bt_zt, bt_zx, bt_zh, ztys1};
-    m_showk = {xsk_zt, xsk_zx, xsk_zh, ztys2};
-    m_czlb = {czlb_zt, czlb_zx, czlb_zh, ztys3};
+    m_titleRow = {titleFontFaceEdit, titleFontStyleEdit, titleFontSizeEdit, titleColourSwatch};
+    m_displayRow = {displayFontFaceEdit, displayFontStyleEdit, displayFontSizeEdit, displayColourSwatch};
+    m_resultRow = {resultFontFaceEdit, resultFontStyleEdit, resultFontSizeEdit, resultColourSwatch};
 
-    connect(btsz, &QPushButton::clicked, this, [this] { pickFont(m_title); });
-    connect(xsksz, &QPushButton::clicked, this, [this] { pickFont(m_showk); });
-    connect(czlbsz, &QPushButton::clicked, this, [this] { pickFont(m_czlb); });
-    connect(ys1, &QPushButton::clicked, this, [this] { pickColour(ztys1); });
-    connect(ys2, &QPushButton::clicked, this, [this] { pickColour(ztys2); });
-    connect(ys3, &QPushButton::clicked, this, [this] { pickColour(ztys3); });
-    connect(选择图片, &QPushButton::clicked, this, &SettingsWindow::选择图片_Click);
-    connect(确定, &QPushButton::clicked, this, &SettingsWindow::确定_Click);
-    connect(关闭, &QPushButton::clicked, this, &SettingsWindow::关闭_Click);
-    connect(lx, &QPushButton::clicked, this, &SettingsWindow::lx_Click);
+    connect(titleFontButton, &QPushButton::clicked, this, [this] { pickFont(m_titleRow); });
+    connect(displayFontButton, &QPushButton::clicked, this, [this] { pickFont(m_displayRow); });
+    connect(resultFontButton, &QPushButton::clicked, this, [this] { pickFont(m_resultRow); });
+    connect(titleColourButton, &QPushButton::clicked, this, [this] { pickColour(titleColourSwatch); });
+    connect(displayColourButton, &QPushButton::clicked, this, [this] { pickColour(displayColourSwatch); });
+    connect(resultColourButton, &QPushButton::clicked, this, [this] { pickColour(resultColourSwatch); });
+    connect(choosePictureButton, &QPushButton::clicked, this, &SettingsWindow::onChoosePictureClicked);
+    connect(okButton, &QPushButton::clicked, this, &SettingsWindow::onOkClicked);
+    connect(closeButton, &QPushButton::clicked, this, &SettingsWindow::onCloseClicked);
+    connect(contactButton, &QPushButton::clicked, this, &SettingsWindow::onContactClicked);
 }
 
 void SettingsWindow::load(const MainWindow* main)
@@ -207,21 +172,21 @@ void SettingsWindow::load(const MainWindow* main)
     SettingsStore& store = m_ctx.settings;
     // Title and name as the live main window shows them; the picture path from the store.
     if (main) {
-        softtitle->setText(main->titleLabel->text());
-        softname->setText(main->windowTitle());
+        titleEdit->setText(main->titleLabel->text());
+        programNameEdit->setText(main->windowTitle());
     } else {
-        softtitle->setText(store.read(SettingKey::Title));
-        softname->setText(store.read(SettingKey::ProgramName));
+        titleEdit->setText(store.read(SettingKey::Title));
+        programNameEdit->setText(store.read(SettingKey::ProgramName));
     }
-    softico->setText(store.read(SettingKey::BackgroundPicture));
+    pictureEdit->setText(store.read(SettingKey::BackgroundPicture));
 
-    fillRow(m_title, main ? main->titleLabel : nullptr, SettingKey::TitleFont);
-    fillRow(m_showk, main ? main->nameDisplay : nullptr, SettingKey::DisplayFont);
-    fillRow(m_czlb, main ? main->resultList : nullptr, SettingKey::ResultListFont);
+    fillRow(m_titleRow, main ? main->titleLabel : nullptr, SettingKey::TitleFont);
+    fillRow(m_displayRow, main ? main->nameDisplay : nullptr, SettingKey::DisplayFont);
+    fillRow(m_resultRow, main ? main->resultList : nullptr, SettingKey::ResultListFont);
 
-    确定->move(px(1680), 确定->y());
-    关闭->move(px(4560), 关闭->y());
-    lx->move(px(7200), lx->y());
+    okButton->move(Design::pixels(1680), okButton->y());
+    closeButton->move(Design::pixels(4560), closeButton->y());
+    contactButton->move(Design::pixels(7200), contactButton->y());
 }
 
 void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, SettingKey key)
@@ -247,10 +212,10 @@ void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, Setting
 
 void SettingsWindow::pickFont(const FontRow& row)
 {
-    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, m_zt.font);
+    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, m_commonDialog.font);
     if (!font)
         return;
-    m_zt.font = *font;
+    m_commonDialog.font = *font;
     double size = font->pointSizeF();
     if (size <= 0 && font->pixelSize() > 0)
         size = font->pixelSize() * 72.0 / 96.0;
@@ -261,24 +226,24 @@ void SettingsWindow::pickFont(const FontRow& row)
 
 void SettingsWindow::pickColour(QLabel* swatch)
 {
-    const std::optional<QColor> colour = m_ctx.desktop.pickColor(this, m_zt.colour);
+    const std::optional<QColor> colour = m_ctx.desktop.pickColor(this, m_commonDialog.colour);
     if (!colour || !colour->isValid())
         return;
-    m_zt.colour = *colour;
+    m_commonDialog.colour = *colour;
     Appearance::setColourValue(swatch, Appearance::rgbValue(*colour));
 }
 
-void SettingsWindow::选择图片_Click()
+void SettingsWindow::onChoosePictureClicked()
 {
     const QString path = FileDialog(m_ctx.desktop, this, 0, QStringLiteral("请选择背景图片"),
                                     QStringLiteral("JPEG图片 (*.jpg)|*.jpg|"));
     if (!path.isEmpty())
-        softico->setText(path);
+        pictureEdit->setText(path);
     else
         m_ctx.desktop.message(this, QStringLiteral("您未选择背景图片！"));
 }
 
-void SettingsWindow::确定_Click()
+void SettingsWindow::onOkClicked()
 {
     SettingsStore& store = m_ctx.settings;
     bool allSaved = true;
@@ -290,12 +255,12 @@ void SettingsWindow::确定_Click()
         return FontSpec::compose(row.face->text(), row.style->text(), row.size->text(),
                                  Appearance::colourValue(row.swatch));
     };
-    save(SettingKey::Title, softtitle->text());
-    save(SettingKey::ProgramName, softname->text());
-    save(SettingKey::BackgroundPicture, softico->text());
-    save(SettingKey::TitleFont, fontText(m_title));
-    save(SettingKey::DisplayFont, fontText(m_showk));
-    save(SettingKey::ResultListFont, fontText(m_czlb));
+    save(SettingKey::Title, titleEdit->text());
+    save(SettingKey::ProgramName, programNameEdit->text());
+    save(SettingKey::BackgroundPicture, pictureEdit->text());
+    save(SettingKey::TitleFont, fontText(m_titleRow));
+    save(SettingKey::DisplayFont, fontText(m_displayRow));
+    save(SettingKey::ResultListFont, fontText(m_resultRow));
 
     Desktop& desktop = m_ctx.desktop;
     if (!allSaved) {
@@ -309,12 +274,12 @@ void SettingsWindow::确定_Click()
     Q_EMIT saved();
 }
 
-void SettingsWindow::关闭_Click()
+void SettingsWindow::onCloseClicked()
 {
     close();
 }
 
-void SettingsWindow::lx_Click()
+void SettingsWindow::onContactClicked()
 {
     Q_EMIT windowRequested(WindowKey::Contact);
 }

@@ -24,51 +24,36 @@ public:
     // The fields start from the look of main, or from the store and the defaults without it.
     SettingsWindow(AppContext& context, const MainWindow* main, QWidget* parent = nullptr);
 
-    // Designed client size in twips.
-    static constexpr int kClientWidth = 9960;
-    static constexpr int kClientHeight = 6660;
     // The built-in background, drawn by the program (668 x 448 pixels).
     static QPixmap builtInBackground();
 
-    // Controls, named as the window's design names them.
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLineEdit* softtitle;
-    QLineEdit* softname;
-    QLineEdit* softico;
-    QPushButton* 选择图片;
+    QLineEdit* titleEdit;
+    QLineEdit* programNameEdit;
+    QLineEdit* pictureEdit;
+    QPushButton* choosePictureButton;
 
-    QLabel* Label3;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLabel* Label14;
-    QLabel* Label15;
-    QLabel* Label16;
-    QLabel* Label17;
-    QLineEdit* bt_zt;
-    QLineEdit* bt_zx;
-    QLineEdit* bt_zh;
-    QPushButton* btsz;
-    QLabel* ztys1;
-    QPushButton* ys1;
-    QLineEdit* xsk_zt;
-    QLineEdit* xsk_zx;
-    QLineEdit* xsk_zh;
-    QPushButton* xsksz;
-    QLabel* ztys2;
-    QPushButton* ys2;
-    QLineEdit* czlb_zt;
-    QLineEdit* czlb_zx;
-    QLineEdit* czlb_zh;
-    QPushButton* czlbsz;
-    QLabel* ztys3;
-    QPushButton* ys3;
+    QLineEdit* titleFontFaceEdit;
+    QLineEdit* titleFontStyleEdit;
+    QLineEdit* titleFontSizeEdit;
+    QPushButton* titleFontButton;
+    QLabel* titleColourSwatch;
+    QPushButton* titleColourButton;
+    QLineEdit* displayFontFaceEdit;
+    QLineEdit* displayFontStyleEdit;
+    QLineEdit* displayFontSizeEdit;
+    QPushButton* displayFontButton;
+    QLabel* displayColourSwatch;
+    QPushButton* displayColourButton;
+    QLineEdit* resultFontFaceEdit;
+    QLineEdit* resultFontStyleEdit;
+    QLineEdit* resultFontSizeEdit;
+    QPushButton* resultFontButton;
+    QLabel* resultColourSwatch;
+    QPushButton* resultColourButton;
 
-    QPushButton* 确定;
-    QPushButton* 关闭;
-    QPushButton* lx;
+    QPushButton* okButton;
+    QPushButton* closeButton;
+    QPushButton* contactButton;
 
     // The common dialog shared by all six pickers: each picker opens from what was last picked
     // through it while this window is open, not from the row it fills.
@@ -77,12 +62,12 @@ public:
         QFont font;
         QColor colour = Qt::black;
     };
-    const CommonDialog& zt() const { return m_zt; }
+    const CommonDialog& commonDialog() const { return m_commonDialog; }
 
-    void 选择图片_Click();
-    void 确定_Click();
-    void 关闭_Click();
-    void lx_Click();
+    void onChoosePictureClicked();
+    void onOkClicked();
+    void onCloseClicked();
+    void onContactClicked();
 
 Q_SIGNALS:
     // The settings were stored: the main window is to be built anew from them.
@@ -108,9 +93,9 @@ private:
     void pickColour(QLabel* swatch);
 
     AppContext& m_ctx;
-    CommonDialog m_zt;
+    CommonDialog m_commonDialog;
     QPixmap m_background;
-    FontRow m_title{};
-    FontRow m_showk{};
-    FontRow m_czlb{};
+    FontRow m_titleRow{};
+    FontRow m_displayRow{};
+    FontRow m_resultRow{};
 };

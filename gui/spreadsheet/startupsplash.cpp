@@ -1,5 +1,7 @@
 #include "gui/spreadsheet/startupsplash.h"
 
+#include "gui/design.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,9 +12,8 @@
 #include <QScreen>
 
 namespace {
-// 6300 x 2700 twips at 15 twips a pixel.
-constexpr int kWidth = 420;
-constexpr int kHeight = 180;
+// The label is placed in proportion to the window, not by the table.
+const Design::Window kDesign{"正在启动……", 6300, 2700, {}};
 } // namespace
 
 QPixmap startupBackground(const QSize& size)
@@ -74,20 +75,19 @@ StartupSplash::StartupSplash(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("正在启动"));
-    setWindowTitle(QStringLiteral("正在启动……"));
-    setFixedSize(kWidth, kHeight);
+    Design::applyFrame(this, kDesign);
     m_background = startupBackground(size());
 
-    Label1 = new QLabel(QStringLiteral("正在启动中，请稍等……"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    messageLabel = new QLabel(QStringLiteral("正在启动中，请稍等……"), this);
+    messageLabel->setObjectName(QStringLiteral("Label1"));
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setAttribute(Qt::WA_TranslucentBackground);
     QFont font(QStringLiteral("楷体"));
     font.setPointSizeF(15.75);
     font.setBold(true);
-    Label1->setFont(font);
-    Label1->setStyleSheet(QStringLiteral("color: #5D1A12; background: transparent;"));
-    Label1->setGeometry(kWidth * 36 / 100, 0, kWidth * 62 / 100, kHeight);
+    messageLabel->setFont(font);
+    messageLabel->setStyleSheet(QStringLiteral("color: #5D1A12; background: transparent;"));
+    messageLabel->setGeometry(width() * 36 / 100, 0, width() * 62 / 100, height());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -13,7 +13,7 @@ class StartupSplash final : public QWidget
 public:
     explicit StartupSplash(QWidget* parent = nullptr);
 
-    QLabel* Label1;
+    QLabel* messageLabel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

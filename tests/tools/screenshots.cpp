@@ -161,7 +161,7 @@ int main(int argc, char* argv[])
     if (!privileged)
         die(QStringLiteral("the privileged settings did not open"));
     settle(privileged);
-    privileged->SSTab1->setCurrentIndex(0); // 抽选名单: the preset list and its mode
+    privileged->listTabs->setCurrentIndex(0); // 抽选名单: the preset list and its mode
     save(privileged, out.filePath(QStringLiteral("privileged.png")));
     privileged->close();
 

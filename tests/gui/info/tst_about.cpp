@@ -35,18 +35,20 @@ private Q_SLOTS:
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
         QCOMPARE(w->windowTitle(), QStringLiteral("关于 Tolvane抽签程序"));
-        QCOMPARE(w->lblTitle->text(), appTitle());
-        QCOMPARE(w->lblVersion->text(), AboutWindow::versionText(QStringLiteral(CQCX_VERSION)));
-        QCOMPARE(w->lblDescription->text(), QStringLiteral("    "
-                                                           "Tolvane随机抽签程序是一款使用简单、操作方便的随机"
-                                                           "抽签软件。适用于各种随机抽签活动，如活动抽签！"));
-        QCOMPARE(w->Label1->text(), QStringLiteral("警告："));
-        QCOMPARE(w->lblDisclaimer->text(), QStringLiteral("    "
-                                                          "本程序只能用于个人或单位抽签活动用，不能用于赌博等"
-                                                          "目的的活动，如有违反，本作者不承担任何责任！"));
-        QCOMPARE(w->cmdOK->text(), QStringLiteral("确定"));
-        QCOMPARE(w->cmdSysInfo->text(), QStringLiteral("系统信息(&S)..."));
-        QVERIFY(!w->picIcon->pixmap().isNull());
+        QCOMPARE(w->titleLabel->text(), appTitle());
+        QCOMPARE(w->versionLabel->text(), AboutWindow::versionText(QStringLiteral(CQCX_VERSION)));
+        QCOMPARE(w->descriptionLabel->text(),
+                 QStringLiteral("    "
+                                "Tolvane随机抽签程序是一款使用简单、操作方便的随机"
+                                "抽签软件。适用于各种随机抽签活动，如活动抽签！"));
+        QCOMPARE(w->warningLabel->text(), QStringLiteral("警告："));
+        QCOMPARE(w->disclaimerLabel->text(),
+                 QStringLiteral("    "
+                                "本程序只能用于个人或单位抽签活动用，不能用于赌博等"
+                                "目的的活动，如有违反，本作者不承担任何责任！"));
+        QCOMPARE(w->okButton->text(), QStringLiteral("确定"));
+        QCOMPARE(w->systemInfoButton->text(), QStringLiteral("系统信息(&S)..."));
+        QVERIFY(!w->emblemImage->pixmap().isNull());
     }
 
     // The build's version is a CMake project version: the label shows it as it is.
@@ -145,7 +147,7 @@ private Q_SLOTS:
         env->desktop.programsOnPath = onPath;
         env->desktop.startProgramResult = startWorks;
         AboutWindow* w = showAbout();
-        QTest::mouseClick(w->cmdSysInfo, Qt::LeftButton);
+        QTest::mouseClick(w->systemInfoButton, Qt::LeftButton);
         QCOMPARE(env->desktop.startedPrograms, started);
         if (unavailable) {
             QCOMPARE(env->desktop.messages.size(), 1);
@@ -176,7 +178,7 @@ private Q_SLOTS:
         if (key > 0)
             QTest::keyClick(w.data(), Qt::Key(key));
         else if (key == 0)
-            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(w->okButton, Qt::LeftButton);
         else
             QVERIFY(w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -190,9 +192,9 @@ private Q_SLOTS:
     void enterWithoutFocusOnAButton()
     {
         QPointer<AboutWindow> w = showAbout();
-        w->lblDescription->setFocusPolicy(Qt::StrongFocus);
-        w->lblDescription->setFocus();
-        QTest::keyClick(w->lblDescription, Qt::Key_Return);
+        w->descriptionLabel->setFocusPolicy(Qt::StrongFocus);
+        w->descriptionLabel->setFocus();
+        QTest::keyClick(w->descriptionLabel, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
     }

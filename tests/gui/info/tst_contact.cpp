@@ -74,21 +74,22 @@ private Q_SLOTS:
     void texts()
     {
         ContactWindow* w = showContact();
-        QCOMPARE(w->Label2->text(), QStringLiteral("Tolvane随机抽签软件"));
-        QVERIFY(w->Label2->font().bold());
-        QCOMPARE(w->Label2->font().pointSizeF(), 21.75);
-        QCOMPARE(w->Label1->text(),
+        QCOMPARE(w->titleLabel->text(), QStringLiteral("Tolvane随机抽签软件"));
+        QVERIFY(w->titleLabel->font().bold());
+        QCOMPARE(w->titleLabel->font().pointSizeF(), 21.75);
+        QCOMPARE(w->introLabel->text(),
                  QStringLiteral(
                      "    本软件为免费软件，如果觉得好用，请分享给你的亲朋好友；如发现有问题或是意见和建议，"
                      "请联系作者，感谢你的支持！"));
-        QVERIFY(w->Label6->text().contains(ContactInfo::accountName()));
-        QVERIFY(w->Label6->text().contains(ContactInfo::accountId()));
-        QCOMPARE(w->Label7->text(), QStringLiteral("微信：") + ContactInfo::wechatNumber());
-        QCOMPARE(w->Label8->text(), QStringLiteral("QQ：") + ContactInfo::qqNumber());
-        QCOMPARE(w->Label9->text(), QStringLiteral("微信公众号"));
-        QCOMPARE(w->Label10->text(), QStringLiteral("分享软件"));
-        QCOMPARE(w->goback->text(), QStringLiteral("关  闭"));
-        for (QLabel* l : {w->Label1, w->Label2, w->Label6, w->Label7, w->Label8, w->Label9, w->Label10})
+        QVERIFY(w->accountLabel->text().contains(ContactInfo::accountName()));
+        QVERIFY(w->accountLabel->text().contains(ContactInfo::accountId()));
+        QCOMPARE(w->wechatLabel->text(), QStringLiteral("微信：") + ContactInfo::wechatNumber());
+        QCOMPARE(w->qqLabel->text(), QStringLiteral("QQ：") + ContactInfo::qqNumber());
+        QCOMPARE(w->accountCaption->text(), QStringLiteral("微信公众号"));
+        QCOMPARE(w->shareCaption->text(), QStringLiteral("分享软件"));
+        QCOMPARE(w->closeButton->text(), QStringLiteral("关  闭"));
+        for (QLabel* l : {w->introLabel, w->titleLabel, w->accountLabel, w->wechatLabel, w->qqLabel,
+                          w->accountCaption, w->shareCaption})
             QCOMPARE(l->font().family(), QStringLiteral("楷体"));
     }
 
@@ -96,8 +97,8 @@ private Q_SLOTS:
     void accountLineFits()
     {
         ContactWindow* w = showContact();
-        const QFontMetrics fm(w->Label6->font());
-        QVERIFY(fm.horizontalAdvance(w->Label6->text()) <= w->Label6->width());
+        const QFontMetrics fm(w->accountLabel->font());
+        QVERIFY(fm.horizontalAdvance(w->accountLabel->text()) <= w->accountLabel->width());
     }
 
     void defaultCaption()

@@ -226,10 +226,10 @@ private Q_SLOTS:
     void helpButton()
     {
         HelpWindow* w = showHelp();
-        QCOMPARE(w->okclick->text(), QStringLiteral("关 闭"));
-        QCOMPARE(w->okclick->geometry(), QRect(376, 456, 121, 33));
-        QCOMPARE(w->okclick->font().family(), QStringLiteral("宋体"));
-        QCOMPARE(w->okclick->font().pointSizeF(), 15.75);
+        QCOMPARE(w->closeButton->text(), QStringLiteral("关 闭"));
+        QCOMPARE(w->closeButton->geometry(), QRect(376, 456, 121, 33));
+        QCOMPARE(w->closeButton->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(w->closeButton->font().pointSizeF(), 15.75);
     }
 };
 

@@ -21,10 +21,10 @@ class TestNotice : public QObject
     static int visiblePicture(const NoticeWindow* w)
     {
         const int shown =
-            int(!w->Image1->isHidden()) + int(!w->Image2->isHidden()) + int(!w->Image3->isHidden());
+            int(!w->picture1->isHidden()) + int(!w->picture2->isHidden()) + int(!w->picture3->isHidden());
         if (shown != 1)
             return -shown; // exactly one picture shows at a time
-        return !w->Image1->isHidden() ? 1 : !w->Image2->isHidden() ? 2 : 3;
+        return !w->picture1->isHidden() ? 1 : !w->picture2->isHidden() ? 2 : 3;
     }
     static void tick(Ticker* t, int times)
     {
@@ -49,12 +49,12 @@ private Q_SLOTS:
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(w->windowTitle(), QStringLiteral("Form1"));
         QCOMPARE(visiblePicture(w), 1);
-        for (QLabel* picture : {w->Image1, w->Image2, w->Image3})
+        for (QLabel* picture : {w->picture1, w->picture2, w->picture3})
             QCOMPARE(picture->geometry(), QRect(0, 0, 396, 238));
-        QCOMPARE(w->Timer1->interval(), 10);
-        QVERIFY(w->Timer1->isRunning());
-        QCOMPARE(w->Timer3->interval(), 1000);
-        QVERIFY(w->Timer3->isRunning());
+        QCOMPARE(w->revealTicker->interval(), 10);
+        QVERIFY(w->revealTicker->isRunning());
+        QCOMPARE(w->rotationTicker->interval(), 1000);
+        QVERIFY(w->rotationTicker->isRunning());
     }
 
     void showingTwiceGivesOneWindow()
@@ -86,9 +86,9 @@ private Q_SLOTS:
         QFETCH(int, top);
         QFETCH(bool, stillRevealing);
         NoticeWindow* w = showNotice();
-        tick(w->Timer1, ticks);
+        tick(w->revealTicker, ticks);
         QCOMPARE(w->mask(), QRegion(0, top, 397, 239 - top));
-        QCOMPARE(w->Timer1->isEnabled(), stillRevealing);
+        QCOMPARE(w->revealTicker->isEnabled(), stillRevealing);
     }
 
     // Each step paints the band it uncovers.
@@ -107,8 +107,8 @@ private Q_SLOTS:
                 return false;
             }
         } spy;
-        w->Image1->installEventFilter(&spy);
-        w->Timer1->fire();
+        w->picture1->installEventFilter(&spy);
+        w->revealTicker->fire();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QCoreApplication::processEvents();
         QVERIFY(spy.painted.contains(QRect(0, 228, 396, 10)));
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(int, seconds);
         QFETCH(int, picture);
         NoticeWindow* w = showNotice();
-        tick(w->Timer3, seconds);
+        tick(w->rotationTicker, seconds);
         QCOMPARE(visiblePicture(w), picture);
     }
 
@@ -167,10 +167,10 @@ private Q_SLOTS:
         QFETCH(int, secondsAfter);
         QFETCH(int, picture);
         NoticeWindow* w = showNotice();
-        tick(w->Timer3, secondsBefore);
+        tick(w->rotationTicker, secondsBefore);
         for (QChar c : clicks)
-            QTest::mouseClick(c == u'>' ? w->Label2 : w->Label3, Qt::LeftButton);
-        tick(w->Timer3, secondsAfter);
+            QTest::mouseClick(c == u'>' ? w->nextArrow : w->previousArrow, Qt::LeftButton);
+        tick(w->rotationTicker, secondsAfter);
         QCOMPARE(visiblePicture(w), picture);
         QVERIFY(env->desktop.openedUrls.isEmpty());
         QCOMPARE(env->desktop.exitCalls, 0);
@@ -179,12 +179,12 @@ private Q_SLOTS:
     void arrowLabels()
     {
         NoticeWindow* w = showNotice();
-        QCOMPARE(w->Label1->text(), QStringLiteral("X"));
-        QCOMPARE(w->Label2->text(), QStringLiteral(">"));
-        QCOMPARE(w->Label3->text(), QStringLiteral("<"));
-        tick(w->Timer1, 24);
+        QCOMPARE(w->closeMark->text(), QStringLiteral("X"));
+        QCOMPARE(w->nextArrow->text(), QStringLiteral(">"));
+        QCOMPARE(w->previousArrow->text(), QStringLiteral("<"));
+        tick(w->revealTicker, 24);
         // The labels lie over the pictures, so a click on them never reaches a picture.
-        for (QLabel* label : {w->Label1, w->Label2, w->Label3})
+        for (QLabel* label : {w->closeMark, w->nextArrow, w->previousArrow})
             QCOMPARE(w->childAt(label->geometry().center()), label);
     }
 
@@ -192,8 +192,8 @@ private Q_SLOTS:
     void dragOffAnArrowIsNoClick()
     {
         NoticeWindow* w = showNotice();
-        QTest::mousePress(w->Label2, Qt::LeftButton);
-        QTest::mouseRelease(w->Label2, Qt::LeftButton, {}, QPoint(-30, 5));
+        QTest::mousePress(w->nextArrow, Qt::LeftButton);
+        QTest::mouseRelease(w->nextArrow, Qt::LeftButton, {}, QPoint(-30, 5));
         QCOMPARE(visiblePicture(w), 1);
     }
 
@@ -216,9 +216,9 @@ private Q_SLOTS:
         QFETCH(int, page);
         env->desktop.openUrlResult = opens;
         NoticeWindow* w = showNotice();
-        tick(w->Timer1, 24); // only the part in view takes clicks
+        tick(w->revealTicker, 24); // only the part in view takes clicks
         for (int i = 0; i < arrowClicks; ++i)
-            QTest::mouseClick(w->Label2, Qt::LeftButton);
+            QTest::mouseClick(w->nextArrow, Qt::LeftButton);
         auto* picture = qobject_cast<ClickLabel*>(w->childAt(w->rect().center()));
         QVERIFY(picture);
         QCOMPARE(picture->objectName(), QStringLiteral("Image%1").arg(page));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         NoticeWindow* w = showNotice();
         bool ended = false;
         try {
-            Q_EMIT w->Label1->clicked();
+            Q_EMIT w->closeMark->clicked();
         } catch (const FakeDesktop::ExitCalled&) {
             ended = true;
         }
@@ -257,7 +257,7 @@ private Q_SLOTS:
     void fadeOut()
     {
         QPointer<NoticeWindow> w = showNotice();
-        tick(w->Timer1, 5); // still rising: the fade does not wait for the reveal
+        tick(w->revealTicker, 5); // still rising: the fade does not wait for the reveal
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
         Ticker* fade = env->desktop.ticker(QStringLiteral("fadeTimer"));

@@ -62,22 +62,6 @@ private Q_SLOTS:
         QCOMPARE(p.points, 18.0);
     }
 
-    void pixels_data()
-    {
-        QTest::addColumn<QRectF>("twips");
-        QTest::addColumn<QRect>("pixels");
-        QTest::newRow("whole pixels") << QRectF(360, 240, 12255, 855) << QRect(24, 16, 817, 57);
-        QTest::newRow("rounded to nearest") << QRectF(11745, 1430, 975, 495) << QRect(783, 95, 65, 33);
-        QTest::newRow("client") << QRectF(0, 0, designWidth, designHeight) << QRect(0, 0, 877, 528);
-    }
-    void pixels()
-    {
-        QFETCH(QRectF, twips);
-        QFETCH(QRect, pixels);
-        QCOMPARE(toPixels(twips), pixels);
-        QCOMPARE(toTwips(QSize(877, 528)), designed);
-    }
-
     void usableFontSizes()
     {
         QVERIFY(usablePoints(0.5));

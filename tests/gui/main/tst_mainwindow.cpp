@@ -126,7 +126,7 @@ private Q_SLOTS:
             shown = c == m.w->groupSelector ? m.w->groupText() : qobject_cast<QComboBox*>(c)->currentText();
         QCOMPARE(shown, text);
         QCOMPARE(m.w->client()->size(), designedPx);
-        QCOMPARE(c->geometry(), MainLayout::toPixels(twips));
+        QCOMPARE(c->geometry(), Design::pixels(twips));
         QCOMPARE(!c->isHidden(), visible);
         if (!face.isEmpty()) {
             QCOMPARE(c->font().family(), face);
@@ -395,12 +395,12 @@ private Q_SLOTS:
         MainWindow* w = m.show();
         m.setClient(QSize(700, 700));
         m.setClient(client);
-        const QSizeF twips = MainLayout::toTwips(client);
+        const QSizeF twips = Design::twips(client);
         const auto& table = MainLayout::designs();
         for (int i = 0; i < MainLayout::scaledCount; ++i) {
             QWidget* c = w->scaledControls()[static_cast<std::size_t>(i)];
-            const MainLayout::Design& d = table[static_cast<std::size_t>(i)];
-            const QRect designed = MainLayout::toPixels(QRectF(d.left, d.top, d.width, d.height));
+            const Design::Control& d = table[static_cast<std::size_t>(i)];
+            const QRect designed = Design::pixels(QRectF(d.left, d.top, d.width, d.height));
             const double fx = client.width() / 877.0;
             const double fy = client.height() / 528.0;
             const QRect g = c->geometry();
@@ -410,7 +410,7 @@ private Q_SLOTS:
             QVERIFY2(std::abs(g.y() - designed.y() * fy) <= fy &&
                          std::abs(g.height() - designed.height() * fy) <= fy + 1,
                      d.name);
-            QCOMPARE(g, MainLayout::toPixels(
+            QCOMPARE(g, Design::pixels(
                             MainLayout::scale(w->layoutRatios()[static_cast<std::size_t>(i)], twips).twips));
             QCOMPARE(c->font().pointSizeF(),
                      w->layoutRatios()[static_cast<std::size_t>(i)].font * twips.height());
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(w->nameDisplay->font().pointSizeF(), 60.0);
         m.setClient(QSize(878, 528));
         m.setClient(designedPx);
-        QCOMPARE(w->nameDisplay->geometry(), MainLayout::toPixels(QRectF(480, 2790, 12135, 1485)));
+        QCOMPARE(w->nameDisplay->geometry(), Design::pixels(QRectF(480, 2790, 12135, 1485)));
         QCOMPARE(w->nameDisplay->font().pointSizeF(), 60.0);
     }
 
@@ -472,7 +472,7 @@ private Q_SLOTS:
             QVERIFY(w->backgroundImage->hasScaledContents());
             QCOMPARE(w->backgroundImage->pixmap().isNull(), empty);
             if (builtIn) {
-                QCOMPARE(w->backgroundImage->geometry(), MainLayout::toPixels(QRectF(0, 0, 12735, 7920)));
+                QCOMPARE(w->backgroundImage->geometry(), Design::pixels(QRectF(0, 0, 12735, 7920)));
                 QCOMPARE(w->backgroundImage->pixmap().size(), QSize(726, 506));
             } else {
                 QCOMPARE(w->backgroundImage->geometry(), QRect(QPoint(0, 0), client));

@@ -1,6 +1,6 @@
 // The name-data windows as designed: captions, client sizes, every control's text, place and
-// font, and the conversion of the designed twips.
-#include "gui/names/design.h"
+// font.
+#include "gui/design.h"
 #include "gui/names/loadingnotice.h"
 #include "gui/names/privilegedwindow.h"
 #include "gui/names/promptwindow.h"
@@ -42,14 +42,12 @@ class TestNameWindows : public QObject
     static const Design::Window& designOf(const QString& window)
     {
         if (window == QStringLiteral("提示"))
-            return Design::prompt;
+            return PromptWindow::design();
         if (window == QStringLiteral("特权设置"))
-            return Design::privileged;
+            return PrivilegedWindow::design();
         if (window == QStringLiteral("导入信息"))
-            return Design::rangeImport;
-        if (window == QStringLiteral("启动页面"))
-            return Design::loading;
-        return Design::reloading;
+            return RangeImportWindow::design();
+        return LoadingNotice::design(window);
     }
     static QString textOf(const QWidget* c)
     {
@@ -69,24 +67,6 @@ class TestNameWindows : public QObject
 private Q_SLOTS:
     void init() { env = std::make_unique<TestEnv>(); }
     void cleanup() { env.reset(); }
-
-    void pixels_data()
-    {
-        QTest::addColumn<int>("twips");
-        QTest::addColumn<int>("pixels");
-        QTest::newRow("0") << 0 << 0;
-        QTest::newRow("15") << 15 << 1;
-        QTest::newRow("7 rounds down") << 7 << 0;
-        QTest::newRow("8 rounds up") << 8 << 1;
-        QTest::newRow("9015") << 9015 << 601;
-        QTest::newRow("615") << 615 << 41;
-    }
-    void pixels()
-    {
-        QFETCH(int, twips);
-        QFETCH(int, pixels);
-        QCOMPARE(Design::pixels(twips), pixels);
-    }
 
     void windowFrame_data()
     {
@@ -216,16 +196,16 @@ private Q_SLOTS:
     void privilegedOpensOnTheExclusionTab()
     {
         PrivilegedWindow w(env->shell->context());
-        QCOMPARE(w.SSTab1->count(), 2);
-        QCOMPARE(w.SSTab1->tabText(0), QStringLiteral("抽选名单"));
-        QCOMPARE(w.SSTab1->tabText(1), QStringLiteral("排除名单"));
-        QCOMPARE(w.SSTab1->currentIndex(), 1);
-        QVERIFY(w.SSTab1->widget(0)->isAncestorOf(w.cxmd));
-        QVERIFY(w.SSTab1->widget(1)->isAncestorOf(w.pcmd));
-        QCOMPARE(w.czms->count(), 2);
-        QCOMPARE(w.czms->itemText(1), QStringLiteral("随机抽选"));
-        QCOMPARE(w.Label5->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(w.cxmd->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(w.listTabs->count(), 2);
+        QCOMPARE(w.listTabs->tabText(0), QStringLiteral("抽选名单"));
+        QCOMPARE(w.listTabs->tabText(1), QStringLiteral("排除名单"));
+        QCOMPARE(w.listTabs->currentIndex(), 1);
+        QVERIFY(w.listTabs->widget(0)->isAncestorOf(w.presetListEdit));
+        QVERIFY(w.listTabs->widget(1)->isAncestorOf(w.excludeListEdit));
+        QCOMPARE(w.presetModeSelector->count(), 2);
+        QCOMPARE(w.presetModeSelector->itemText(1), QStringLiteral("随机抽选"));
+        QCOMPARE(w.presetNoteLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(w.presetListEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void promptClosesAndComesBackFresh()

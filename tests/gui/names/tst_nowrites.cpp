@@ -80,7 +80,7 @@ private Q_SLOTS:
             shell->bringUp(WindowKey::Settings);
             auto* window = qobject_cast<SettingsWindow*>(shell->window(WindowKey::Settings));
             QVERIFY(window);
-            window->确定->click();
+            window->okButton->click();
             QCOMPARE(desktop.messageTexts(),
                      QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
             QVERIFY(!settings.lastSaveFailed());

@@ -55,7 +55,7 @@ class TestPrivileged : public QObject
              FakeSpreadsheet::sheet(QStringLiteral("名单"),
                                     {{"组别", "姓名"}, {"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}})});
         w->desktop().answerFile(kBook);
-        p->czmddr->click();
+        p->presetImportButton->click();
         return rangeWindow();
     }
 
@@ -89,14 +89,14 @@ private Q_SLOTS:
         w->env.settings->save(QStringLiteral("czms"), mode);
         PrivilegedWindow* p = openPrivileged();
         QVERIFY(p && p->isVisible());
-        QCOMPARE(p->cxmd->toPlainText(), QStringLiteral("组1:张华"));
-        QCOMPARE(p->pcmd->toPlainText(), QStringLiteral("组2:小李"));
-        QCOMPARE(p->czms->currentText(), shown);
-        QCOMPARE(p->SSTab1->tabText(p->SSTab1->currentIndex()), QStringLiteral("排除名单"));
+        QCOMPARE(p->presetListEdit->toPlainText(), QStringLiteral("组1:张华"));
+        QCOMPARE(p->excludeListEdit->toPlainText(), QStringLiteral("组2:小李"));
+        QCOMPARE(p->presetModeSelector->currentText(), shown);
+        QCOMPARE(p->listTabs->tabText(p->listTabs->currentIndex()), QStringLiteral("排除名单"));
         // A second M brings up the same window.
         w->main->onKeyDown(Qt::Key_M);
         QCOMPARE(w->shell().window(WindowKey::Privileged), p);
-        p->关闭->click();
+        p->closeButton->click();
     }
 
     void confirmCleansStoresAndParses_data()
@@ -144,10 +144,10 @@ private Q_SLOTS:
         w->state().ExcludeList = {{"old", "entry"}};
         w->state().ExcludeCount = 1;
         PrivilegedWindow* p = openPrivileged();
-        p->cxmd->setPlainText(preset);
-        p->pcmd->setPlainText(exclude);
-        p->czms->setCurrentText(QStringLiteral("随机抽选"));
-        p->确定->click();
+        p->presetListEdit->setPlainText(preset);
+        p->excludeListEdit->setPlainText(exclude);
+        p->presetModeSelector->setCurrentText(QStringLiteral("随机抽选"));
+        p->okButton->click();
 
         QCOMPARE(stored("cxmd"), storedPreset);
         QCOMPARE(stored("pcmd"), storedExclude);
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void confirmWithEmptyModeStoresListOrder()
     {
-        openPrivileged()->确定->click();
+        openPrivileged()->okButton->click();
         QCOMPARE(stored("czms"), QStringLiteral("顺序抽选"));
         QCOMPARE(w->state().PresetMode, QStringLiteral("顺序抽选"));
     }
@@ -193,11 +193,11 @@ private Q_SLOTS:
         w->state().PresetList = {{"a", "b"}};
         w->state().PresetCount = 1;
         PrivilegedWindow* p = openPrivileged();
-        p->SSTab1->setCurrentIndex(tab == QStringLiteral("抽选名单") ? 1 : 0);
-        p->cxmd->setPlainText(preset);
-        p->pcmd->setPlainText(exclude);
-        p->czms->setCurrentText(QStringLiteral("随机抽选"));
-        p->确定->click();
+        p->listTabs->setCurrentIndex(tab == QStringLiteral("抽选名单") ? 1 : 0);
+        p->presetListEdit->setPlainText(preset);
+        p->excludeListEdit->setPlainText(exclude);
+        p->presetModeSelector->setCurrentText(QStringLiteral("随机抽选"));
+        p->okButton->click();
 
         QCOMPARE(w->desktop().messages.size(), 1);
         QVERIFY2(w->desktop().messages[0].text.contains(named), qPrintable(w->desktop().messages[0].text));
@@ -209,33 +209,33 @@ private Q_SLOTS:
         QCOMPARE(w->state().PresetMode, QString());
         NameDataWorld::settle();
         QVERIFY(p->isVisible());
-        QCOMPARE(p->SSTab1->tabText(p->SSTab1->currentIndex()), tab);
-        QVERIFY(!p->cxmd->toPlainText().contains(u' '));
-        p->关闭->click();
+        QCOMPARE(p->listTabs->tabText(p->listTabs->currentIndex()), tab);
+        QVERIFY(!p->presetListEdit->toPlainText().contains(u' '));
+        p->closeButton->click();
     }
 
     void closeStoresNothing()
     {
         PrivilegedWindow* p = openPrivileged();
-        p->cxmd->setPlainText(QStringLiteral("组1:张华"));
-        p->关闭->click();
+        p->presetListEdit->setPlainText(QStringLiteral("组1:张华"));
+        p->closeButton->click();
         QCOMPARE(stored("cxmd"), QString());
         QCOMPARE(w->state().PresetCount, 0);
         NameDataWorld::settle();
         QVERIFY(!w->shell().window(WindowKey::Privileged));
         // Shown again, the window starts from what is stored.
-        QCOMPARE(openPrivileged()->cxmd->toPlainText(), QString());
+        QCOMPARE(openPrivileged()->presetListEdit->toPlainText(), QString());
         w->shell().window(WindowKey::Privileged)->close();
     }
 
     void exclusionImportIsNotOffered()
     {
         PrivilegedWindow* p = openPrivileged();
-        p->pcmddr->click();
+        p->excludeImportButton->click();
         QCOMPARE(w->desktop().messageTexts(), QStringList{"该功能还未开发，敬请期待！"});
         QVERIFY(p->isVisible());
         QCOMPARE(w->sheets.log, QStringList{});
-        p->关闭->click();
+        p->closeButton->click();
     }
 
     // The lists confirmed here decide the next manual stops while the marker is on.
@@ -247,10 +247,10 @@ private Q_SLOTS:
         w->shell().importNamePool(ImportWay::Menu);
 
         PrivilegedWindow* p = openPrivileged();
-        p->cxmd->setPlainText(QStringLiteral("一组：王五，二组：钱七"));
-        p->pcmd->setPlainText(QStringLiteral("二组:小李"));
-        p->czms->setCurrentText(QStringLiteral("顺序抽选"));
-        p->确定->click();
+        p->presetListEdit->setPlainText(QStringLiteral("一组：王五，二组：钱七"));
+        p->excludeListEdit->setPlainText(QStringLiteral("二组:小李"));
+        p->presetModeSelector->setCurrentText(QStringLiteral("顺序抽选"));
+        p->okButton->click();
         w->main->onKeyDown(Qt::Key_N);
         QVERIFY(w->main->presetMarker->isVisible());
 
@@ -275,31 +275,31 @@ private Q_SLOTS:
         QVERIFY(!w->main->isVisible());
         QVERIFY(!p->isVisible());
         QVERIFY(!w->shell().window(WindowKey::Loading));
-        QCOMPARE(r->bm->currentText(), QStringLiteral("请选择工作表名称"));
-        QCOMPARE(r->bm->count(), 2);
-        QCOMPARE(r->bm->itemText(0), QStringLiteral("封面"));
-        QCOMPARE(r->bm->itemText(1), QStringLiteral("名单"));
+        QCOMPARE(r->sheetSelector->currentText(), QStringLiteral("请选择工作表名称"));
+        QCOMPARE(r->sheetSelector->count(), 2);
+        QCOMPARE(r->sheetSelector->itemText(0), QStringLiteral("封面"));
+        QCOMPARE(r->sheetSelector->itemText(1), QStringLiteral("名单"));
         QCOMPARE(w->state().WorkbookPath, kBook);
         QCOMPARE(w->sheets.log, (QStringList{"Connect", "Visible=true", "Open " + kBook}));
         QCOMPARE(w->desktop().fileCalls[0].title, QStringLiteral("请选择文件"));
         w->sheets.log.clear();
 
-        r->bm->setCurrentIndex(1);
-        r->lh->setText(QStringLiteral("1"));
-        r->hh->setText(QStringLiteral("2"));
-        r->qd->click();
+        r->sheetSelector->setCurrentIndex(1);
+        r->columnEdit->setText(QStringLiteral("1"));
+        r->rowEdit->setText(QStringLiteral("2"));
+        r->okButton->click();
         NameDataWorld::settle();
 
         QVERIFY(!rangeWindow());
         QVERIFY(w->main->isVisible());
         QVERIFY(p->isVisible());
-        QCOMPARE(p->cxmd->toPlainText(), QStringLiteral("组1:张华,组2:小李,组1:王五"));
+        QCOMPARE(p->presetListEdit->toPlainText(), QStringLiteral("组1:张华,组2:小李,组1:王五"));
         QCOMPARE(w->sheets.log, (QStringList{"Quit", "close", "Visible=false", "Open " + kBook,
                                              "Worksheets 名单", "close", "Quit", "release"}));
         QCOMPARE(w->desktop().messages.size(), 0);
         // Stored and parsed only once confirmed.
         QCOMPARE(stored("cxmd"), QStringLiteral("old:entry"));
-        p->确定->click();
+        p->okButton->click();
         QCOMPARE(stored("cxmd"), QStringLiteral("组1:张华,组2:小李,组1:王五"));
         QCOMPARE(w->state().PresetCount, 3);
     }
@@ -320,21 +320,21 @@ private Q_SLOTS:
         QFETCH(QString, column);
         QFETCH(QString, row);
         PrivilegedWindow* p = openPrivileged();
-        p->cxmd->setPlainText(QStringLiteral("typed:before"));
+        p->presetListEdit->setPlainText(QStringLiteral("typed:before"));
         RangeImportWindow* r = beginRangeImport(p);
-        r->bm->setCurrentText(QStringLiteral("名单"));
-        r->lh->setText(column);
-        r->hh->setText(row);
+        r->sheetSelector->setCurrentText(QStringLiteral("名单"));
+        r->columnEdit->setText(column);
+        r->rowEdit->setText(row);
         w->sheets.log.clear();
-        r->qd->click();
+        r->okButton->click();
         NameDataWorld::settle();
 
         QCOMPARE(w->desktop().messageTexts(), QStringList{kNoRange});
-        QCOMPARE(p->cxmd->toPlainText(), QStringLiteral("typed:before"));
+        QCOMPARE(p->presetListEdit->toPlainText(), QStringLiteral("typed:before"));
         QVERIFY(p->isVisible() && w->main->isVisible());
         QCOMPARE(w->sheets.log.mid(w->sheets.log.size() - 3), (QStringList{"Quit", "close", "release"}));
         QCOMPARE(w->sheets.liveApps, 0);
-        p->关闭->click();
+        p->closeButton->click();
     }
 
     // Entries that cannot name a range are refused with the window left open, before any
@@ -382,29 +382,29 @@ private Q_SLOTS:
         QFETCH(QString, row);
         QFETCH(QString, message);
         PrivilegedWindow* p = openPrivileged();
-        p->cxmd->setPlainText(QStringLiteral("typed:before"));
+        p->presetListEdit->setPlainText(QStringLiteral("typed:before"));
         RangeImportWindow* r = beginRangeImport(p);
-        r->bm->setEditText(sheet);
-        r->lh->setText(column);
-        r->hh->setText(row);
+        r->sheetSelector->setEditText(sheet);
+        r->columnEdit->setText(column);
+        r->rowEdit->setText(row);
         w->sheets.log.clear();
-        r->qd->click();
+        r->okButton->click();
         NameDataWorld::settle();
 
         QCOMPARE(w->desktop().messageTexts(), QStringList{message});
         QCOMPARE(rangeWindow(), r);
         QVERIFY(r->isVisible());
         QCOMPARE(w->sheets.log, QStringList{});
-        QCOMPARE(p->cxmd->toPlainText(), QStringLiteral("typed:before"));
+        QCOMPARE(p->presetListEdit->toPlainText(), QStringLiteral("typed:before"));
 
         // 关 闭 brings the hidden windows back and lets the workbook go.
-        r->gb->click();
+        r->closeButton->click();
         NameDataWorld::settle();
         QVERIFY(!rangeWindow());
         QVERIFY(p->isVisible() && w->main->isVisible());
         QCOMPARE(w->sheets.log, (QStringList{"close", "Quit", "release"}));
-        QCOMPARE(p->cxmd->toPlainText(), QStringLiteral("typed:before"));
-        p->关闭->click();
+        QCOMPARE(p->presetListEdit->toPlainText(), QStringLiteral("typed:before"));
+        p->closeButton->click();
     }
 
     void closingTheRangeWindowByItsFrameBringsTheWindowsBack()
@@ -415,7 +415,7 @@ private Q_SLOTS:
         NameDataWorld::settle();
         QVERIFY(p->isVisible() && w->main->isVisible());
         QCOMPARE(w->sheets.liveApps, 0);
-        p->关闭->click();
+        p->closeButton->click();
     }
 
     void rangeImportWithoutWorkbook_data()
@@ -433,14 +433,14 @@ private Q_SLOTS:
         w->state().WorkbookPath = QStringLiteral("/data/imported.xlsx");
         PrivilegedWindow* p = openPrivileged();
         w->desktop().answerFile(path);
-        p->czmddr->click();
+        p->presetImportButton->click();
         QCOMPARE(w->desktop().messageTexts(), QStringList{message});
         QVERIFY(!rangeWindow());
         QVERIFY(p->isVisible() && w->main->isVisible());
         QCOMPARE(w->state().WorkbookPath, QStringLiteral("/data/imported.xlsx"));
         QCOMPARE(w->sheets.liveApps, 0);
         QVERIFY(!w->shell().window(WindowKey::Loading));
-        p->关闭->click();
+        p->closeButton->click();
     }
 };
 

@@ -157,7 +157,7 @@ private Q_SLOTS:
         const long before = maxRssMiB();
         show();
         QVERIFY(main->isVisible());
-        const QRect designedImage = MainLayout::toPixels(QRectF(0, 0, 12735, 7920));
+        const QRect designedImage = Design::pixels(QRectF(0, 0, 12735, 7920));
         const QSize builtIn = main->backgroundImage->pixmap().size();
         QVERIFY(!builtIn.isEmpty());
         for (const QSize client : {designedPx, QSize(1000, 300), QSize(1400, 900)}) {
@@ -231,8 +231,8 @@ private Q_SLOTS:
         main->onKeyDown(Qt::Key_M);
         auto* privileged = qobject_cast<PrivilegedWindow*>(env->shell->window(WindowKey::Privileged));
         QVERIFY(privileged);
-        privileged->cxmd->setPlainText(QStringLiteral("一组:张华"));
-        privileged->确定->click();
+        privileged->presetListEdit->setPlainText(QStringLiteral("一组:张华"));
+        privileged->okButton->click();
         QCOMPARE(env->desktop.messages.size(), 1);
         QVERIFY(env->desktop.messages[0].text.contains(ini));
         QCOMPARE(env->settings->read(QStringLiteral("cxmd")), QStringLiteral("一组:张华"));

@@ -161,24 +161,27 @@ void TestSettingsWindow::designedWindow()
         QCOMPARE(qobject_cast<QPushButton*>(c)->text(), text);
 
     // The load places the buttons of the bottom row.
-    QCOMPARE(w->确定->x(), 1680 / 15);
-    QCOMPARE(w->关闭->x(), 4560 / 15);
-    QCOMPARE(w->lx->x(), 7200 / 15);
+    QCOMPARE(w->okButton->x(), 1680 / 15);
+    QCOMPARE(w->closeButton->x(), 4560 / 15);
+    QCOMPARE(w->contactButton->x(), 7200 / 15);
 }
 
 void TestSettingsWindow::loadWithEmptyStore()
 {
     MainWindow* main = loadedMain(*m_env);
     SettingsWindow* w = open();
-    QCOMPARE(w->softtitle->text(), settingFallback(SettingKey::Title));
-    QCOMPARE(w->softname->text(), main->windowTitle());
-    QCOMPARE(w->softico->text(), QString());
-    QCOMPARE(boxes(w->bt_zt, w->bt_zx, w->bt_zh), QStringLiteral("楷体|常规|38"));
-    QCOMPARE(boxes(w->xsk_zt, w->xsk_zx, w->xsk_zh), QStringLiteral("楷体|常规|60"));
-    QCOMPARE(boxes(w->czlb_zt, w->czlb_zx, w->czlb_zh), QStringLiteral("楷体|常规|21.75"));
-    QCOMPARE(Appearance::colourValue(w->ztys1), 0);
-    QCOMPARE(Appearance::colourValue(w->ztys2), kButtonText);
-    QCOMPARE(Appearance::colourValue(w->ztys3), kWindowText);
+    QCOMPARE(w->titleEdit->text(), settingFallback(SettingKey::Title));
+    QCOMPARE(w->programNameEdit->text(), main->windowTitle());
+    QCOMPARE(w->pictureEdit->text(), QString());
+    QCOMPARE(boxes(w->titleFontFaceEdit, w->titleFontStyleEdit, w->titleFontSizeEdit),
+             QStringLiteral("楷体|常规|38"));
+    QCOMPARE(boxes(w->displayFontFaceEdit, w->displayFontStyleEdit, w->displayFontSizeEdit),
+             QStringLiteral("楷体|常规|60"));
+    QCOMPARE(boxes(w->resultFontFaceEdit, w->resultFontStyleEdit, w->resultFontSizeEdit),
+             QStringLiteral("楷体|常规|21.75"));
+    QCOMPARE(Appearance::colourValue(w->titleColourSwatch), 0);
+    QCOMPARE(Appearance::colourValue(w->displayColourSwatch), kButtonText);
+    QCOMPARE(Appearance::colourValue(w->resultColourSwatch), kWindowText);
 }
 
 void TestSettingsWindow::loadShowsLiveMainWindow_data()
@@ -215,9 +218,9 @@ void TestSettingsWindow::loadShowsLiveMainWindow()
     m_env->settings->save(QStringLiteral("titlefont"), QStringLiteral("仿宋,常规,9,0"));
 
     SettingsWindow* w = open();
-    QCOMPARE(w->softtitle->text(), QStringLiteral("年会抽奖"));
-    QCOMPARE(w->softname->text(), QStringLiteral("抽奖"));
-    QCOMPARE(w->softico->text(), QStringLiteral("/图片/背景.jpg"));
+    QCOMPARE(w->titleEdit->text(), QStringLiteral("年会抽奖"));
+    QCOMPARE(w->programNameEdit->text(), QStringLiteral("抽奖"));
+    QCOMPARE(w->pictureEdit->text(), QStringLiteral("/图片/背景.jpg"));
     const struct
     {
         const char* control;
@@ -226,10 +229,12 @@ void TestSettingsWindow::loadShowsLiveMainWindow()
         QString designed;
         int designedColour;
     } rows[] = {
-        {"titlename", w->bt_zt, w->bt_zx, w->bt_zh, w->ztys1, QStringLiteral("楷体|常规|38"), 0},
-        {"xm", w->xsk_zt, w->xsk_zx, w->xsk_zh, w->ztys2, QStringLiteral("楷体|常规|60"), kButtonText},
-        {"xsjg", w->czlb_zt, w->czlb_zx, w->czlb_zh, w->ztys3, QStringLiteral("楷体|常规|21.75"),
-         kWindowText},
+        {"titlename", w->titleFontFaceEdit, w->titleFontStyleEdit, w->titleFontSizeEdit, w->titleColourSwatch,
+         QStringLiteral("楷体|常规|38"), 0},
+        {"xm", w->displayFontFaceEdit, w->displayFontStyleEdit, w->displayFontSizeEdit,
+         w->displayColourSwatch, QStringLiteral("楷体|常规|60"), kButtonText},
+        {"xsjg", w->resultFontFaceEdit, w->resultFontStyleEdit, w->resultFontSizeEdit, w->resultColourSwatch,
+         QStringLiteral("楷体|常规|21.75"), kWindowText},
     };
     for (const auto& row : rows) {
         const bool changed = control == QLatin1String(row.control);
@@ -267,23 +272,26 @@ void TestSettingsWindow::fontPicker()
     QFETCH(QFont, picked);
     QFETCH(QString, row);
     SettingsWindow* w = open();
-    const QString before[] = {boxes(w->bt_zt, w->bt_zx, w->bt_zh), boxes(w->xsk_zt, w->xsk_zx, w->xsk_zh),
-                              boxes(w->czlb_zt, w->czlb_zx, w->czlb_zh)};
-    const int colours[] = {Appearance::colourValue(w->ztys1), Appearance::colourValue(w->ztys2),
-                           Appearance::colourValue(w->ztys3)};
+    const QString before[] = {boxes(w->titleFontFaceEdit, w->titleFontStyleEdit, w->titleFontSizeEdit),
+                              boxes(w->displayFontFaceEdit, w->displayFontStyleEdit, w->displayFontSizeEdit),
+                              boxes(w->resultFontFaceEdit, w->resultFontStyleEdit, w->resultFontSizeEdit)};
+    const int colours[] = {Appearance::colourValue(w->titleColourSwatch),
+                           Appearance::colourValue(w->displayColourSwatch),
+                           Appearance::colourValue(w->resultColourSwatch)};
     m_env->desktop.answerFont(picked);
     click(w->findChild<QPushButton*>(button));
     QCOMPARE(m_env->desktop.fontCalls, 1);
 
-    const QString after[] = {boxes(w->bt_zt, w->bt_zx, w->bt_zh), boxes(w->xsk_zt, w->xsk_zx, w->xsk_zh),
-                             boxes(w->czlb_zt, w->czlb_zx, w->czlb_zh)};
+    const QString after[] = {boxes(w->titleFontFaceEdit, w->titleFontStyleEdit, w->titleFontSizeEdit),
+                             boxes(w->displayFontFaceEdit, w->displayFontStyleEdit, w->displayFontSizeEdit),
+                             boxes(w->resultFontFaceEdit, w->resultFontStyleEdit, w->resultFontSizeEdit)};
     const int target = button == QLatin1String("btsz") ? 0 : button == QLatin1String("xsksz") ? 1 : 2;
     for (int i = 0; i < 3; ++i)
         QCOMPARE(after[i], i == target ? row : before[i]);
     // Fonts leave the colours alone.
-    QCOMPARE(Appearance::colourValue(w->ztys1), colours[0]);
-    QCOMPARE(Appearance::colourValue(w->ztys2), colours[1]);
-    QCOMPARE(Appearance::colourValue(w->ztys3), colours[2]);
+    QCOMPARE(Appearance::colourValue(w->titleColourSwatch), colours[0]);
+    QCOMPARE(Appearance::colourValue(w->displayColourSwatch), colours[1]);
+    QCOMPARE(Appearance::colourValue(w->resultColourSwatch), colours[2]);
     QVERIFY(m_env->desktop.messages.isEmpty());
 }
 
@@ -296,9 +304,9 @@ void TestSettingsWindow::pickersOpenFromLastPicked()
     m_env->desktop.answerFont(first);
     m_env->desktop.answerFont(std::nullopt);
     m_env->desktop.answerFont(QFont(QStringLiteral("黑体"), 12));
-    click(w->btsz);
-    click(w->czlbsz); // cancelled: the shared state keeps the first font
-    click(w->xsksz);
+    click(w->titleFontButton);
+    click(w->resultFontButton); // cancelled: the shared state keeps the first font
+    click(w->displayFontButton);
     QCOMPARE(m_env->desktop.fontInitials.size(), 3);
     // Each picker opens from the last font picked anywhere in the window, not from its own row.
     QCOMPARE(m_env->desktop.fontInitials[1].family(), QStringLiteral("宋体"));
@@ -309,19 +317,19 @@ void TestSettingsWindow::pickersOpenFromLastPicked()
     m_env->desktop.answerColor(QColor(255, 0, 0));
     m_env->desktop.answerColor(std::nullopt);
     m_env->desktop.answerColor(QColor(0, 0, 255));
-    click(w->ys2);
-    click(w->ys3);
-    click(w->ys1);
+    click(w->displayColourButton);
+    click(w->resultColourButton);
+    click(w->titleColourButton);
     QCOMPARE(m_env->desktop.colorInitials,
              (QList<QColor>{QColor(Qt::black), QColor(255, 0, 0), QColor(255, 0, 0)}));
-    QCOMPARE(w->zt().colour, QColor(0, 0, 255));
+    QCOMPARE(w->commonDialog().colour, QColor(0, 0, 255));
 
     // A window opened afresh starts from black again.
-    click(w->关闭);
+    click(w->closeButton);
     QTRY_VERIFY(!m_env->shell->window(WindowKey::Settings));
     SettingsWindow* again = open();
     m_env->desktop.answerColor(std::nullopt);
-    click(again->ys1);
+    click(again->titleColourButton);
     QCOMPARE(m_env->desktop.colorInitials.last(), QColor(Qt::black));
 }
 
@@ -336,12 +344,12 @@ void TestSettingsWindow::cancelledPickerChangesNothing()
 {
     QFETCH(QString, button);
     SettingsWindow* w = open();
-    w->bt_zh->setText(QStringLiteral("typed"));
+    w->titleFontSizeEdit->setText(QStringLiteral("typed"));
     const auto snapshot = [w] {
         QStringList s;
         for (const QLineEdit* e : w->findChildren<QLineEdit*>())
             s << e->objectName() + u'=' + e->text();
-        for (const QLabel* l : {w->ztys1, w->ztys2, w->ztys3})
+        for (const QLabel* l : {w->titleColourSwatch, w->displayColourSwatch, w->resultColourSwatch})
             s << QString::number(Appearance::colourValue(l)) +
                      l->palette().color(QPalette::WindowText).name();
         return s;
@@ -354,7 +362,7 @@ void TestSettingsWindow::cancelledPickerChangesNothing()
     click(w->findChild<QPushButton*>(button));
     QCOMPARE(snapshot(), before);
     QVERIFY(m_env->desktop.messages.isEmpty());
-    QCOMPARE(w->zt().colour, QColor(Qt::black));
+    QCOMPARE(w->commonDialog().colour, QColor(Qt::black));
 }
 
 void TestSettingsWindow::colourPickerColoursOnlyItsSwatch_data()
@@ -371,30 +379,30 @@ void TestSettingsWindow::colourPickerColoursOnlyItsSwatch()
     QFETCH(QString, button);
     QFETCH(int, row);
     SettingsWindow* w = open();
-    QLabel* swatches[] = {w->ztys1, w->ztys2, w->ztys3};
+    QLabel* swatches[] = {w->titleColourSwatch, w->displayColourSwatch, w->resultColourSwatch};
     const int before[] = {0, kButtonText, kWindowText};
-    const QString boxesBefore = boxes(w->bt_zt, w->bt_zx, w->bt_zh);
+    const QString boxesBefore = boxes(w->titleFontFaceEdit, w->titleFontStyleEdit, w->titleFontSizeEdit);
     m_env->desktop.answerColor(QColor(0x12, 0x34, 0x56));
     click(w->findChild<QPushButton*>(button));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(Appearance::colourValue(swatches[i]), i == row ? 0x563412 : before[i]);
     QCOMPARE(swatches[row]->palette().color(QPalette::WindowText), QColor(0x12, 0x34, 0x56));
     QCOMPARE(swatches[row]->text(), QStringLiteral("颜色"));
-    QCOMPARE(boxes(w->bt_zt, w->bt_zx, w->bt_zh), boxesBefore);
+    QCOMPARE(boxes(w->titleFontFaceEdit, w->titleFontStyleEdit, w->titleFontSizeEdit), boxesBefore);
 }
 
 void TestSettingsWindow::pictureChosen()
 {
     SettingsWindow* w = open();
     m_env->desktop.answerFile(QStringLiteral("/home/用户/图片/背景.jpg"));
-    click(w->选择图片);
+    click(w->choosePictureButton);
     QCOMPARE(m_env->desktop.fileCalls.size(), 1);
     const FakeDesktop::FileCall& call = m_env->desktop.fileCalls.first();
     QVERIFY(!call.save);
     QCOMPARE(call.title, QStringLiteral("请选择背景图片"));
     QCOMPARE(call.filters, QStringLiteral("JPEG图片 (*.jpg)"));
     QCOMPARE(call.initialPath, QString());
-    QCOMPARE(w->softico->text(), QStringLiteral("/home/用户/图片/背景.jpg"));
+    QCOMPARE(w->pictureEdit->text(), QStringLiteral("/home/用户/图片/背景.jpg"));
     QVERIFY(m_env->desktop.messages.isEmpty());
 }
 
@@ -403,8 +411,8 @@ void TestSettingsWindow::pictureCancelled()
     m_env->settings->save(QStringLiteral("softpic"), QStringLiteral("/旧/背景.jpg"));
     SettingsWindow* w = open();
     m_env->desktop.answerFile(QString());
-    click(w->选择图片);
-    QCOMPARE(w->softico->text(), QStringLiteral("/旧/背景.jpg"));
+    click(w->choosePictureButton);
+    QCOMPARE(w->pictureEdit->text(), QStringLiteral("/旧/背景.jpg"));
     QCOMPARE(m_env->desktop.messages.size(), 1);
     QCOMPARE(m_env->desktop.messages.first().text, QStringLiteral("您未选择背景图片！"));
     QCOMPARE(m_env->desktop.messages.first().title, QString());
@@ -426,7 +434,7 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
         QCOMPARE(m_env->shell->state().WorkbookPath, QString());
     };
     QPointer<QWidget> oldMainGuard = oldMain;
-    click(w->确定);
+    click(w->okButton);
     QVERIFY(checkedAtMessage);
 
     SettingsStore& s = *m_env->settings;
@@ -455,16 +463,16 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
 void TestSettingsWindow::saveStoresTextsAsTyped()
 {
     SettingsWindow* w = open();
-    w->softtitle->setText(QStringLiteral(" 年会 "));
-    w->softname->setText(QStringLiteral("抽奖程序"));
-    w->softico->setText(QStringLiteral("不是图片.txt"));
-    w->bt_zt->setText(QStringLiteral("不存在的字体"));
-    w->bt_zx->setText(QStringLiteral("粗 斜"));
-    w->bt_zh->setText(QStringLiteral("大"));
-    w->xsk_zt->setText(QStringLiteral("宋体"));
+    w->titleEdit->setText(QStringLiteral(" 年会 "));
+    w->programNameEdit->setText(QStringLiteral("抽奖程序"));
+    w->pictureEdit->setText(QStringLiteral("不是图片.txt"));
+    w->titleFontFaceEdit->setText(QStringLiteral("不存在的字体"));
+    w->titleFontStyleEdit->setText(QStringLiteral("粗 斜"));
+    w->titleFontSizeEdit->setText(QStringLiteral("大"));
+    w->displayFontFaceEdit->setText(QStringLiteral("宋体"));
     m_env->desktop.answerColor(QColor(0, 0, 255));
-    click(w->ys3);
-    click(w->确定);
+    click(w->resultColourButton);
+    click(w->okButton);
 
     SettingsStore& s = *m_env->settings;
     QCOMPARE(s.read(QStringLiteral("softtitle")), QStringLiteral(" 年会 "));
@@ -498,10 +506,10 @@ void TestSettingsWindow::saveStoresScaledSizes()
         control(main, c.name)->setFont(f);
     }
     SettingsWindow* w = open();
-    QCOMPARE(w->bt_zh->text(), QStringLiteral("57.375"));
-    QCOMPARE(w->xsk_zh->text(), QStringLiteral("90.5"));
-    QCOMPARE(w->czlb_zh->text(), QStringLiteral("32.625"));
-    click(w->确定);
+    QCOMPARE(w->titleFontSizeEdit->text(), QStringLiteral("57.375"));
+    QCOMPARE(w->displayFontSizeEdit->text(), QStringLiteral("90.5"));
+    QCOMPARE(w->resultFontSizeEdit->text(), QStringLiteral("32.625"));
+    click(w->okButton);
     QCOMPARE(m_env->settings->read(QStringLiteral("titlefont")), QStringLiteral("楷体,常规,57.375,0"));
     QCOMPARE(m_env->settings->read(QStringLiteral("showkfont")),
              QStringLiteral("楷体,常规,90.5,-2147483630"));
@@ -521,9 +529,9 @@ void TestSettingsWindow::enlargedMainWindowSizesAreShownAndStored()
     const QString scaledList = FontSpec::sizeText(static_cast<float>(main->resultList->font().pointSizeF()));
 
     SettingsWindow* w = open();
-    QCOMPARE(w->bt_zh->text(), scaled);
-    QCOMPARE(w->czlb_zh->text(), scaledList);
-    click(w->确定);
+    QCOMPARE(w->titleFontSizeEdit->text(), scaled);
+    QCOMPARE(w->resultFontSizeEdit->text(), scaledList);
+    click(w->okButton);
     QCOMPARE(m_env->settings->read(QStringLiteral("titlefont")),
              QStringLiteral("楷体,常规,") + scaled + ",0");
     QCOMPARE(m_env->settings->read(QStringLiteral("czlbfont")),
@@ -533,8 +541,8 @@ void TestSettingsWindow::enlargedMainWindowSizesAreShownAndStored()
 void TestSettingsWindow::saveEmptyTitleShowsDefault()
 {
     SettingsWindow* w = open();
-    w->softtitle->clear();
-    click(w->确定);
+    w->titleEdit->clear();
+    click(w->okButton);
     QVERIFY(m_env->settings->read(QStringLiteral("softtitle")).isEmpty());
     MainWindow* rebuilt = loadedMain(*m_env);
     QCOMPARE(rebuilt->titleLabel->text(), settingFallback(SettingKey::Title));
@@ -544,11 +552,11 @@ void TestSettingsWindow::closeStoresNothing()
 {
     QPointer<MainWindow> main = loadedMain(*m_env);
     QPointer<SettingsWindow> w = open();
-    w->softtitle->setText(QStringLiteral("改过"));
-    w->bt_zt->setText(QStringLiteral("宋体"));
+    w->titleEdit->setText(QStringLiteral("改过"));
+    w->titleFontFaceEdit->setText(QStringLiteral("宋体"));
     m_env->desktop.answerColor(QColor(255, 0, 0));
-    click(w->ys1);
-    click(w->关闭);
+    click(w->titleColourButton);
+    click(w->closeButton);
     QTRY_VERIFY(!w);
     for (const char* key : {"softtitle", "softname", "softpic", "titlefont", "showkfont", "czlbfont"})
         QVERIFY2(m_env->settings->read(QString::fromLatin1(key)).isEmpty(), key);
@@ -559,9 +567,9 @@ void TestSettingsWindow::closeStoresNothing()
 
     // Opened again it starts afresh from the main window.
     SettingsWindow* again = open();
-    QCOMPARE(again->softtitle->text(), settingFallback(SettingKey::Title));
-    QCOMPARE(again->bt_zt->text(), QStringLiteral("楷体"));
-    QCOMPARE(Appearance::colourValue(again->ztys1), 0);
+    QCOMPARE(again->titleEdit->text(), settingFallback(SettingKey::Title));
+    QCOMPARE(again->titleFontFaceEdit->text(), QStringLiteral("楷体"));
+    QCOMPARE(Appearance::colourValue(again->titleColourSwatch), 0);
 }
 
 void TestSettingsWindow::openedAtMostOnce()
@@ -569,10 +577,10 @@ void TestSettingsWindow::openedAtMostOnce()
     loadedMain(*m_env)->settingsAction->trigger();
     SettingsWindow* first = qobject_cast<SettingsWindow*>(m_env->shell->window(WindowKey::Settings));
     QVERIFY(first && first->isVisible());
-    first->softtitle->setText(QStringLiteral("未保存"));
+    first->titleEdit->setText(QStringLiteral("未保存"));
     SettingsWindow* second = open();
     QCOMPARE(second, first);
-    QCOMPARE(second->softtitle->text(), QStringLiteral("未保存"));
+    QCOMPARE(second->titleEdit->text(), QStringLiteral("未保存"));
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.cbegin(), windows.cend(),
                            [](const QWidget* w) { return w->objectName() == QStringLiteral("设置"); }),
@@ -594,12 +602,12 @@ void TestSettingsWindow::saveFailureIsToldOnce()
     m_env->shell->state().WorkbookPath = QStringLiteral("/数据/名单.xlsx");
 
     QPointer<SettingsWindow> w = open();
-    w->softtitle->setText(QStringLiteral("新标题"));
-    click(w->确定);
+    w->titleEdit->setText(QStringLiteral("新标题"));
+    click(w->okButton);
     QCOMPARE(m_env->desktop.messageTexts(), QStringList{QStringLiteral("设置无法保存：") + path});
     // Nothing was rebuilt and nothing the user entered is lost.
     QVERIFY(w && w->isVisible());
-    QCOMPARE(w->softtitle->text(), QStringLiteral("新标题"));
+    QCOMPARE(w->titleEdit->text(), QStringLiteral("新标题"));
     QVERIFY(main && main == m_env->shell->mainWindow());
     QCOMPARE(m_env->shell->state().WorkbookPath, QStringLiteral("/数据/名单.xlsx"));
     w->close();
@@ -620,9 +628,10 @@ void TestSettingsWindow::damagedSettingsFile()
     loadedMain(*m_env);
 
     SettingsWindow* w = open();
-    QCOMPARE(boxes(w->xsk_zt, w->xsk_zx, w->xsk_zh), QStringLiteral("楷体|常规|60"));
-    QCOMPARE(Appearance::colourValue(w->ztys2), kButtonText);
-    click(w->确定);
+    QCOMPARE(boxes(w->displayFontFaceEdit, w->displayFontStyleEdit, w->displayFontSizeEdit),
+             QStringLiteral("楷体|常规|60"));
+    QCOMPARE(Appearance::colourValue(w->displayColourSwatch), kButtonText);
+    click(w->okButton);
     // The file is written anew, and the save is not taken for a failure.
     QCOMPARE(m_env->desktop.messageTexts(),
              QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
@@ -666,10 +675,11 @@ void TestSettingsWindow::absurdStoredValues()
     // what the main window shows and saves it back without losing any of the text.
     SettingsWindow* w = open();
     if (key == QLatin1String("titlefont")) {
-        QCOMPARE(boxes(w->bt_zt, w->bt_zx, w->bt_zh), QStringLiteral("楷体|常规|38"));
-        QCOMPARE(Appearance::colourValue(w->ztys1), 0);
+        QCOMPARE(boxes(w->titleFontFaceEdit, w->titleFontStyleEdit, w->titleFontSizeEdit),
+                 QStringLiteral("楷体|常规|38"));
+        QCOMPARE(Appearance::colourValue(w->titleColourSwatch), 0);
     }
-    click(w->确定);
+    click(w->okButton);
     QCOMPARE(m_env->desktop.messageTexts(),
              QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
     if (key == QLatin1String("titlefont"))
