@@ -21,7 +21,7 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits)
     std::string field;
     bool quoted = false;
     auto flush = [&]() {
-        if (!field.empty() && row <= limits.maxRow && col <= limits.maxColumn) {
+        if (!field.empty() && row <= limits.maxRow && col <= limits.maxColumn && col >= limits.firstColumn) {
             if (!budget.take())
                 return false;
             Cell cell;
