@@ -61,6 +61,14 @@ struct CellBudget
         textLeft -= cell.text.size();
         return take();
     }
+    // Text given to a cell already counted.
+    bool takeText(std::size_t bytes)
+    {
+        if (bytes > textLeft)
+            return false;
+        textLeft -= bytes;
+        return true;
+    }
 };
 
 // A cell's value as a file declares it, before it becomes a Cell.

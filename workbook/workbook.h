@@ -27,6 +27,15 @@ public:
     // The last row that holds a non-empty cell; 0 for an empty sheet.
     int lastRow() const;
 
+    // Visits every stored cell, for readers that complete a cell's value after storing it (an
+    // empty one is dropped). Only before the sheet is settled.
+    template <class F> void forEachStored(F&& f)
+    {
+        for (Slot& s : m_cells)
+            f(s.cell);
+        m_settled = false;
+    }
+
     // Readers append cells row by row; a faster path than setCell for the common case.
     void reserveRows(int rows) { reserveCells(rows); }
     void reserveCells(std::size_t cells) { m_cells.reserve(cells); }

@@ -304,6 +304,7 @@ private:
     }
     ReadError readStyles(const std::string& name);
     ReadError readSharedStrings(const std::string& name);
+    bool resolveSharedStrings(Sheet& sheet);
     ReadError scanSharedStrings(XmlScanner& x);
     ReadError readSheet(const std::string& name, Sheet& sheet);
     ReadError scanSheet(XmlScanner& x, Sheet& sheet);
@@ -318,7 +319,7 @@ private:
     RowsEnd row(XmlScanner& x, int rowNum, Sheet& sheet);
     void cellAttributes(XmlScanner& x, int rowNum, int& column, CellXml& cell);
     bool cellContent(XmlScanner& x, CellXml& cell);
-    std::optional<Cell> cellOf(CellXml& xml) const;
+    std::optional<Cell> cellOf(CellXml& xml);
     bool kept(int row, int column) const
     {
         return row >= 1 && row <= m_limits.maxRow && column >= m_limits.firstColumn &&
@@ -333,6 +334,8 @@ private:
     bool m_date1904 = false;
     std::vector<bool> m_dateStyle;
     SharedStrings m_strings;
+    // The highest shared-string index a kept cell refers to; -1 for none.
+    long long m_lastString = -1;
     std::string m_attrBuf;
     std::string m_textBuf;
     CellXml m_cell; // reused, so that its strings keep their room from cell to cell
@@ -412,6 +415,8 @@ ReadError XlsxReader::scanSharedStrings(XmlScanner& x)
         case XmlScanner::Event::Error:
             return ReadError::Corrupt;
         case XmlScanner::Event::Start:
+            if (static_cast<long long>(m_strings.size()) > m_lastString)
+                return ReadError::None; // no kept cell refers to the rest
             if (x.depth() == 1) {
                 // The declared count only sizes the table, and only so far: a lie costs little.
                 std::string_view an, av;
@@ -430,6 +435,26 @@ ReadError XlsxReader::scanSharedStrings(XmlScanner& x)
             break;
         }
     }
+}
+
+// Gives the cells that refer to the shared-string table their text; a cell whose index the
+// table does not reach is dropped. False when the texts go over the budget.
+bool XlsxReader::resolveSharedStrings(Sheet& sheet)
+{
+    bool fits = true;
+    sheet.forEachStored([&](Cell& cell) {
+        if (cell.sharedString < 0 || !fits)
+            return;
+        const auto idx = static_cast<std::size_t>(cell.sharedString);
+        if (idx >= m_strings.size()) {
+            cell = Cell{};
+            return;
+        }
+        const std::string_view text = m_strings[idx];
+        fits = m_budget.takeText(text.size());
+        cell.text = text;
+    });
+    return fits;
 }
 
 ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
@@ -589,20 +614,21 @@ bool XlsxReader::cellContent(XmlScanner& x, CellXml& cell)
     }
 }
 
-std::optional<Cell> XlsxReader::cellOf(CellXml& xml) const
+std::optional<Cell> XlsxReader::cellOf(CellXml& xml)
 {
     RawValue raw;
     raw.text = xml.value;
     switch (xml.type) {
     case CellXml::Type::SharedString: {
+        // The text is filled in once the table is read (resolveSharedStrings).
         long long idx = -1;
-        if (!xml.haveValue || !parseInt(xml.value, idx) || idx < 0 ||
-            idx >= static_cast<long long>(m_strings.size()))
+        if (!xml.haveValue || !parseInt(xml.value, idx) || idx < 0 || idx > INT32_MAX)
             return std::nullopt;
         raw.kind = RawValue::Kind::Text;
-        raw.text = m_strings[static_cast<std::size_t>(idx)];
+        raw.text = {};
         std::optional<Cell> cell = toCell(raw);
         cell->sharedString = static_cast<std::int32_t>(idx);
+        m_lastString = std::max(m_lastString, idx);
         return cell;
     }
     case CellXml::Type::FormulaString:
@@ -675,8 +701,6 @@ ReadResult XlsxReader::run()
     }
     if (const ReadError e = readStyles(stylesPart); e != ReadError::None)
         return fail(e, stylesPart);
-    if (const ReadError e = readSharedStrings(stringsPart); e != ReadError::None)
-        return fail(e, stringsPart);
 
     Workbook book;
     for (pugi::xml_node s : childLocal(root, "sheets").children()) {
@@ -689,11 +713,21 @@ ReadResult XlsxReader::run()
         sheet.name = attrLocal(s, "name").value();
         if (const ReadError e = readSheet(rel->second.target, sheet); e != ReadError::None)
             return fail(e, rel->second.target);
-        sheet.settle();
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty())
         return failure(ReadError::NoWorksheet);
+    // The shared strings come after the sheets: only as far as the cells kept refer to them.
+    // Writers number the strings in the order of first use, so a tall sheet read to its last
+    // row kept needs a small part of the table.
+    if (m_lastString >= 0)
+        if (const ReadError e = readSharedStrings(stringsPart); e != ReadError::None)
+            return fail(e, stringsPart);
+    for (Sheet& sheet : book.sheets) {
+        if (!resolveSharedStrings(sheet))
+            return failure(ReadError::TooLarge);
+        sheet.settle();
+    }
     ReadResult result;
     result.workbook = std::move(book);
     return result;
