@@ -462,6 +462,11 @@ ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
     ScannedPart part;
     if (const ReadError e = part.open(m_zip, name, partCap(), m_streaming); e != ReadError::None)
         return e;
+    // A cell takes some 20 bytes of XML at least ("<c r="A1"><v>1</v></c>"): a sheet inflated
+    // whole is sized from its part, so that it is not moved around while it grows.
+    if (part.whole())
+        sheet.reserveCells(
+            static_cast<std::size_t>(std::min<std::uint64_t>(part.inflated() / 48, m_budget.left)));
     const ReadError e = scanSheet(part.scanner(), sheet);
     spend(part.inflated());
     return e == ReadError::Corrupt ? part.failure() : e;

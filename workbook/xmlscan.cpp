@@ -121,7 +121,7 @@ XmlScanner::XmlScanner(const std::string& doc) : m_pos(doc.data()), m_end(doc.da
 {
     if (startsWith(m_pos, m_end, "\xEF\xBB\xBF"))
         m_pos += 3;
-    m_openEnds.reserve(16);
+    m_open.reserve(16);
     m_attrs.resize(8);
 }
 
@@ -136,12 +136,30 @@ XmlScanner::XmlScanner(XmlSource& source, std::size_t chunk)
         refill(m_pos);
     if (startsWith(m_pos, m_end, "\xEF\xBB\xBF"))
         m_pos += 3;
-    m_openEnds.reserve(16);
+    m_open.reserve(16);
     m_attrs.resize(8);
+}
+
+void XmlScanner::keepOpenNames()
+{
+    std::size_t size = 0;
+    for (const std::string_view name : m_open)
+        size += name.size();
+    std::string names;
+    names.reserve(size);
+    for (const std::string_view name : m_open)
+        names.append(name);
+    m_openNames = std::move(names);
+    std::size_t at = 0;
+    for (std::string_view& name : m_open) {
+        name = std::string_view(m_openNames).substr(at, name.size());
+        at += name.size();
+    }
 }
 
 void XmlScanner::refill(const char* from)
 {
+    keepOpenNames();
     const std::size_t keep = static_cast<std::size_t>(m_end - from);
     // An item longer than a chunk makes room for itself: memory follows the longest item, not
     // the document.
@@ -183,13 +201,13 @@ XmlScanner::Event XmlScanner::item()
         if (m_pos >= m_end) {
             if (more())
                 return kMore;
-            return m_openEnds.empty() && m_sawRoot ? Event::Done : fail();
+            return m_open.empty() && m_sawRoot ? Event::Done : fail();
         }
         if (*m_pos != '<') {
             const auto* lt =
                 static_cast<const char*>(std::memchr(m_pos, '<', static_cast<std::size_t>(m_end - m_pos)));
             const Event e = text(lt);
-            if (e == Event::Text && m_openEnds.empty())
+            if (e == Event::Text && m_open.empty())
                 continue; // space before or after the root
             return e;
         }
@@ -217,7 +235,7 @@ XmlScanner::Event XmlScanner::item()
                 const char* close = find(m_pos + 9, m_end, "]]>");
                 if (!close)
                     return incomplete(m_end);
-                if (m_openEnds.empty())
+                if (m_open.empty())
                     return fail();
                 m_text = std::string_view(m_pos + 9, static_cast<std::size_t>(close - m_pos - 9));
                 m_pos = close + 3;
@@ -251,7 +269,7 @@ XmlScanner::Event XmlScanner::text(const char* lt)
     }
     m_text = std::string_view(m_pos, static_cast<std::size_t>(stop - m_pos));
     m_pos = stop;
-    if (m_openEnds.empty()) {
+    if (m_open.empty()) {
         // Before or after the root only space may stand.
         for (const char c : m_text)
             if (!isSpace(c))
@@ -332,7 +350,7 @@ XmlScanner::Event XmlScanner::startTag()
     if (p >= m_end)
         return incomplete(p);
     m_pos = p + 1;
-    if (m_openEnds.empty() && m_sawRoot)
+    if (m_open.empty() && m_sawRoot)
         return fail(); // a second root
     m_sawRoot = true;
     pushOpen(m_name);
@@ -342,7 +360,7 @@ XmlScanner::Event XmlScanner::startTag()
 
 XmlScanner::Event XmlScanner::endTag()
 {
-    if (m_openEnds.empty())
+    if (m_open.empty())
         return fail();
     const std::string_view open = openName();
     const char* p = m_pos + 2;

@@ -54,7 +54,7 @@ public:
     std::string_view qname() const { return m_name; }
     std::string_view localName() const { return m_local; }
     // Open elements, counting the one just started and no longer the one just ended.
-    std::size_t depth() const { return m_openEnds.size(); }
+    std::size_t depth() const { return m_open.size(); }
 
     // Start: the attributes in document order; false after the last. The value is as written,
     // between its quotes; decode it with appendDecoded when it holds an '&'.
@@ -116,19 +116,11 @@ private:
     Event text(const char* lt);
     Event startTag();
     Event endTag();
-    std::string_view openName() const
-    {
-        const std::size_t begin = m_openEnds.size() > 1 ? m_openEnds[m_openEnds.size() - 2] : 0;
-        return std::string_view(m_openNames).substr(begin, m_openEnds.back() - begin);
-    }
-    // The popped name's bytes stay in place until the next push: an End event's name views them.
-    void popOpen() { m_openEnds.pop_back(); }
-    void pushOpen(std::string_view name)
-    {
-        m_openNames.resize(m_openEnds.empty() ? 0 : m_openEnds.back());
-        m_openNames.append(name);
-        m_openEnds.push_back(m_openNames.size());
-    }
+    std::string_view openName() const { return m_open.back(); }
+    void popOpen() { m_open.pop_back(); }
+    void pushOpen(std::string_view name) { m_open.push_back(name); }
+    // Before the held bytes move: the open elements' names get a home of their own.
+    void keepOpenNames();
 
     const char* m_pos;
     const char* m_end;
@@ -136,10 +128,10 @@ private:
     std::size_t m_chunk = 0;
     bool m_sourceDone = true;
     std::vector<char> m_buffer; // a streamed document's held bytes, NUL after the last
-    // The names of the open elements, one after the other: copies, so that they outlive the
-    // chunk they were read from.
+    // The names of the open elements: views into the document, or in a streamed one into
+    // m_openNames once the chunk they were read from has moved on.
+    std::vector<std::string_view> m_open;
     std::string m_openNames;
-    std::vector<std::size_t> m_openEnds;
     std::string_view m_name;
     std::string_view m_local;
     std::string_view m_text;

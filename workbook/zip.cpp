@@ -122,6 +122,7 @@ ReadError ZipArchive::open(std::string_view name, std::uint64_t cap, std::uint64
     part.m_count = 0;
     part.m_cap = cap;
     part.m_error = ReadError::None;
+    part.m_streamed = false;
     if (!m_zip || unzLocateFile(m_zip, std::string(name).c_str(), 2) != UNZ_OK)
         return ReadError::NotFound;
     unz_file_info64 info{};
@@ -134,6 +135,7 @@ ReadError ZipArchive::open(std::string_view name, std::uint64_t cap, std::uint64
     if (unzOpenCurrentFile(m_zip) != UNZ_OK)
         return ReadError::Corrupt;
     part.m_zip = m_zip;
+    part.m_streamed = true;
     return ReadError::None;
 }
 

@@ -26,7 +26,7 @@ public:
     ZipPart& operator=(const ZipPart&) = delete;
 
     // Inflated in one go: the part's bytes are data().
-    bool whole() const { return m_zip == nullptr; }
+    bool whole() const { return !m_streamed; }
     const std::string& data() const { return m_data; }
 
     std::size_t read(char* buf, std::size_t size) override;
@@ -38,7 +38,8 @@ public:
 private:
     friend class ZipArchive;
     void finish();
-    void* m_zip = nullptr; // streaming: the archive whose current file this is
+    void* m_zip = nullptr; // while streaming: the archive whose current file this is
+    bool m_streamed = false;
     std::string m_data;
     std::uint64_t m_cap = 0;
     std::uint64_t m_count = 0;
@@ -82,6 +83,7 @@ public:
         return m_part.error() != ReadError::None ? m_part.error() : ReadError::Corrupt;
     }
     std::uint64_t inflated() const { return m_part.inflated(); }
+    bool whole() const { return m_part.whole(); }
 
 private:
     class Pieces final : public XmlSource

@@ -529,6 +529,41 @@ private Q_SLOTS:
             QCOMPARE(everything(onlyB), everything(all, 2, 2));
     }
 
+    // Ten sheets naming one part of 3 MB share the package's budget of twice the cap, streamed or
+    // not: the fourth sheet is refused instead of the same part being inflated ten times.
+    void sharedPartBudget()
+    {
+        std::string list, rels;
+        for (int i = 1; i <= 10; ++i) {
+            const std::string n = std::to_string(i);
+            list += "<sheet name=\"s" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+            rels +=
+                "<Relationship Id=\"rId" + n +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                "Target=\"worksheets/sheet1.xml\"/>";
+        }
+        const std::string file = zipFile({
+            {"xl/workbook.xml",
+             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+             "<sheets>" +
+                 list + "</sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
+                 "</Relationships>"},
+            {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + std::string(3 << 20, ' ') +
+                                             "<row r=\"1\"><c><v>1</v></c></row></sheetData></worksheet>"},
+        });
+        wb::ReadLimits limits;
+        limits.maxInflatedBytes = 4 << 20;
+        for (const std::uint64_t wholeLimit : {std::uint64_t(0), UINT64_MAX}) {
+            const wb::ReadResult r = wb::detail::readXlsx(file, limits, {wholeLimit, {}});
+            QCOMPARE(r.error, wb::ReadError::TooLarge);
+        }
+        limits.maxInflatedBytes = 16 << 20;
+        QCOMPARE(wb::detail::readXlsx(file, limits, {0, {}}).workbook->sheets.size(), std::size_t(10));
+    }
+
     // Inputs that once made a fuzz target fail; each must now read or fail cleanly.
     void fuzzRegressions_data()
     {
