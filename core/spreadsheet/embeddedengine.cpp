@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QTimer>
+#include <array>
 #include <vector>
 
 namespace xl {
@@ -482,6 +483,24 @@ std::vector<QString> rangeTexts(const wb::Sheet& sheet, int firstRow, int lastRo
     out.resize(static_cast<std::size_t>(lastRow - firstRow + 1) * width);
     // Indexed by shared-string number; grown as higher numbers turn up.
     std::vector<QString> shared;
+    // Formats without a shared-string table (.ods, .csv, inline strings) repeat their texts too,
+    // a group in every row: a small table of recent texts, by a hash of their bytes, hands out
+    // one QString for them, which also lets the pools find a group by its storage.
+    struct Recent
+    {
+        std::string_view text;
+        QString converted;
+    };
+    std::array<Recent, 64> recent{};
+    const auto plainText = [&recent](const std::string& text) {
+        std::uint32_t h = 2166136261u;
+        for (const char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        Recent& slot = recent[(h ^ (h >> 16)) & (recent.size() - 1)];
+        if (slot.converted.isNull() || slot.text != text)
+            slot = Recent{text, textFromUtf8(text)};
+        return slot.converted;
+    };
     for (int r = firstRow; r <= lastRow; ++r) {
         QString* row = out.data() + static_cast<std::size_t>(r - firstRow) * width;
         sheet.forEachInRow(r, [&](int column, const wb::Cell& cell) {
@@ -493,7 +512,7 @@ std::vector<QString> rangeTexts(const wb::Sheet& sheet, int firstRow, int lastRo
                 return;
             }
             if (cell.sharedString < 0) {
-                text = textFromUtf8(cell.text);
+                text = plainText(cell.text);
                 return;
             }
             const auto index = static_cast<std::size_t>(cell.sharedString);
