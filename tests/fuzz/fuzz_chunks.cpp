@@ -4,9 +4,9 @@
 // chunks whose sizes come from the input's first bytes; both reads must give the same cells,
 // and a window of columns the same cells in those columns.
 
+#include "tests/support/workbookfixtures.h"
 #include "workbook/detail.h"
 #include "workbook/workbook.h"
-#include "tests/support/workbookfixtures.h"
 
 #include <cstdint>
 #include <cstdlib>
