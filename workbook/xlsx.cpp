@@ -415,8 +415,6 @@ ReadError XlsxReader::scanSharedStrings(XmlScanner& x)
         case XmlScanner::Event::Error:
             return ReadError::Corrupt;
         case XmlScanner::Event::Start:
-            if (static_cast<long long>(m_strings.size()) > m_lastString)
-                return ReadError::None; // no kept cell refers to the rest
             if (x.depth() == 1) {
                 // The declared count only sizes the table, and only so far: a lie costs little.
                 std::string_view an, av;
@@ -425,6 +423,12 @@ ReadError XlsxReader::scanSharedStrings(XmlScanner& x)
                     if (an == "uniqueCount" && parseInt(av, n) && n > 0)
                         m_strings.reserve(static_cast<std::size_t>(std::min<long long>(n, 1 << 16)));
             } else if (x.depth() == 2 && x.localName() == "si") {
+                // Past the last string a kept cell refers to, the items are only checked.
+                if (static_cast<long long>(m_strings.size()) > m_lastString) {
+                    if (!x.skipTo(x.depth()))
+                        return ReadError::Corrupt;
+                    break;
+                }
                 item.clear();
                 if (!stringItem(x, item, m_textBuf))
                     return ReadError::Corrupt;
@@ -722,12 +726,11 @@ ReadResult XlsxReader::run()
     }
     if (book.sheets.empty())
         return failure(ReadError::NoWorksheet);
-    // The shared strings come after the sheets: only as far as the cells kept refer to them.
-    // Writers number the strings in the order of first use, so a tall sheet read to its last
-    // row kept needs a small part of the table.
-    if (m_lastString >= 0)
-        if (const ReadError e = readSharedStrings(stringsPart); e != ReadError::None)
-            return fail(e, stringsPart);
+    // The shared strings come after the sheets and are kept only as far as the cells kept refer
+    // to them: writers number them in the order of first use, so a tall sheet read to its last
+    // row kept needs the head of the table. The rest is still checked, as any part is.
+    if (const ReadError e = readSharedStrings(stringsPart); e != ReadError::None)
+        return fail(e, stringsPart);
     for (Sheet& sheet : book.sheets) {
         if (!resolveSharedStrings(sheet))
             return failure(ReadError::TooLarge);
