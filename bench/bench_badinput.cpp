@@ -1,6 +1,7 @@
 // Peak memory of reading hostile and oversized workbooks: each file is read in a child process
 // of its own, whose peak resident size (getrusage maxrss) is taken before and after the reading
 // and printed beside the goal. The fixtures are written as streams, so the parent stays small.
+// Files are read as the name import reads them, for columns A and B.
 //
 //   build/bench/bench_badinput [folder to keep the fixtures in]
 #include "badworkbooks.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr long kGoalKiB = 100 * 1024;
+constexpr long kGoalKiB = 64 * 1024;
 
 long maxRssKiB()
 {
@@ -52,7 +53,9 @@ bool measure(const QString& path, Measure& out)
         timespec t0{}, t1{};
         clock_gettime(CLOCK_MONOTONIC, &t0);
         {
-            const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(path).toStdString());
+            wb::ReadLimits limits;
+            limits.maxColumn = 2;
+            const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(path).toStdString(), limits);
             m.error = static_cast<int>(r.error);
             m.rows = r.workbook && !r.workbook->sheets.empty() ? r.workbook->sheets[0].lastRow() : 0;
         }

@@ -1,7 +1,10 @@
 // Import and reload of a full 65,535-row name list, from the command to 开始 enabled, against
-// the engine's own reading of the same file. Prints the times and their ratio.
+// the engine's own reading of the same file (as the import asks for it, columns A and B).
+// Prints process CPU times, median with min-max, and their ratio; the goal is 1.3 with one
+// group per row.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_import [groups...]
+#include "bench/benchstats.h"
 #include "core/draw/random.h"
 #include "core/settings/settingsstore.h"
 #include "gui/desktop.h"
@@ -65,10 +68,11 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-double median(std::vector<double> v)
+std::string spread(const bench::Stats& s)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f (%.1f-%.1f)", s.median, s.min, s.max);
+    return text;
 }
 
 } // namespace
@@ -83,7 +87,7 @@ int main(int argc, char* argv[])
         groupCounts = {30, 65535};
 
     constexpr int rows = 65535;
-    constexpr int runs = 5;
+    constexpr int runs = 9;
     QTemporaryDir dir;
     BenchDesktop desktop;
     SettingsStore settings(dir.filePath(QStringLiteral("bench.ini")));
@@ -91,8 +95,9 @@ int main(int argc, char* argv[])
     Shell shell(desktop, settings, random);
     MainWindow* main = shell.showMain();
 
-    std::printf("%-8s %10s %12s %8s %12s %8s\n", "groups", "read ms", "import ms", "ratio", "reload ms",
-                "ratio");
+    std::printf("process CPU ms, median (min-max) of %d runs\n", runs);
+    std::printf("%-8s %20s %20s %7s %20s %7s %6s\n", "groups", "read", "import", "ratio", "reload", "ratio",
+                "goal");
     for (int groups : groupCounts) {
         const QString path = dir.filePath(QStringLiteral("names-%1.xlsx").arg(groups));
         wb::Workbook book;
@@ -114,25 +119,28 @@ int main(int argc, char* argv[])
 
         std::vector<double> read, imported, reloaded;
         for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(path).toStdString());
-            read.push_back(t.nsecsElapsed() / 1e6);
-            if (!r.workbook)
-                return 1;
+            wb::ReadLimits limits;
+            limits.maxColumn = 2;
+            double start = bench::processCpuMs();
+            {
+                const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(path).toStdString(), limits);
+                if (!r.workbook)
+                    return 1;
+            }
+            read.push_back(bench::processCpuMs() - start);
 
             main->startButton->setEnabled(false);
-            t.restart();
+            start = bench::processCpuMs();
             main->importAction->trigger();
-            imported.push_back(t.nsecsElapsed() / 1e6);
+            imported.push_back(bench::processCpuMs() - start);
             settle();
             if (!main->startButton->isEnabled() || shell.state().PoolRemaining != rows)
                 return 1;
 
             main->startButton->setEnabled(false);
-            t.restart();
+            start = bench::processCpuMs();
             main->resetButton->click();
-            reloaded.push_back(t.nsecsElapsed() / 1e6);
+            reloaded.push_back(bench::processCpuMs() - start);
             settle();
             if (!main->startButton->isEnabled() || shell.state().PoolRemaining != rows)
                 return 1;
@@ -141,9 +149,16 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "unexpected message: %s\n", qPrintable(desktop.messages.first()));
             return 1;
         }
-        const double base = median(read);
-        std::printf("%-8d %10.1f %12.1f %8.2f %12.1f %8.2f\n", shell.state().groupCount(), base,
-                    median(imported), median(imported) / base, median(reloaded), median(reloaded) / base);
+        const bench::Stats base = bench::statsOf(read), import = bench::statsOf(imported),
+                           reload = bench::statsOf(reloaded);
+        const double importRatio = import.median / base.median, reloadRatio = reload.median / base.median;
+        const bool goal = groups == rows;
+        std::printf("%-8d %20s %20s %7.2f %20s %7.2f %6s  %s\n", shell.state().groupCount(),
+                    spread(base).c_str(), spread(import).c_str(), importRatio, spread(reload).c_str(),
+                    reloadRatio, goal ? "1.30" : "",
+                    !goal                                      ? ""
+                    : importRatio <= 1.3 && reloadRatio <= 1.3 ? "met"
+                                                               : "MISSED");
     }
     return 0;
 }

@@ -1,12 +1,17 @@
 // bench_read [DIR]: reads the benchmark workbooks (made by scripts/make-bench-workbooks.py into
 // DIR, default bench-workbooks/ under the current folder) the way the import does, and prints
-// each figure beside its goal:
+// each figure beside its goal, as the median of thread CPU time with min-max:
 //   .xlsx  read + pool rebuild <= 2x a bare scan that only inflates the sheet and the shared
 //          strings and walks their bytes (measured here, in the same run)
 //   .xls   <= 2x FreeXL's own plain read of the same file
-//   .ods   <= 3x the .xlsx figure
+//   .ods   <= 3x the .xlsx figure, and <= 1.3x a one-pass floor that inflates content.xml and
+//          walks its bytes
+//   .csv   <= 1.5x a floor that reads the file and splits its lines and fields
+//   1,048,575 rows of .xlsx <= 2x the same file cut at 65,535 rows, in the program and through
+//          the dump tool (whole process, CPU), whose peak memory stays < 48 MB
 //   the dump tool's peak memory on the .xlsx < 40 MB
 
+#include "bench/benchstats.h"
 #include "core/draw/drawstate.h"
 #include "core/spreadsheet/embeddedengine.h"
 #include "workbook/workbook.h"
@@ -29,28 +34,17 @@ namespace {
 
 constexpr int kRuns = 9;
 
-double medianMs(const std::function<void()>& fn)
+// What the name import asks the engine for: columns A and B.
+wb::ReadLimits nameListLimits()
 {
-    std::vector<double> times;
-    fn(); // warm the page cache and the allocator
-    // CPU time of this thread: the machine is shared, and wall time would measure the neighbours.
-    auto now = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-    };
-    for (int i = 0; i < kRuns; ++i) {
-        const double start = now();
-        fn();
-        times.push_back(now() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    wb::ReadLimits limits;
+    limits.maxColumn = 2;
+    return limits;
 }
 
 std::size_t readOnce(const std::string& path)
 {
-    const wb::ReadResult r = wb::readWorkbook(path);
+    const wb::ReadResult r = wb::readWorkbook(path, nameListLimits());
     return r.workbook ? r.workbook->sheets.size() : 0;
 }
 
@@ -72,7 +66,7 @@ std::size_t fillPools(const wb::Sheet& sheet)
 // The import: read, then fill the pools.
 std::size_t importOnce(const std::string& path)
 {
-    const wb::ReadResult r = wb::readWorkbook(path);
+    const wb::ReadResult r = wb::readWorkbook(path, nameListLimits());
     if (!r.workbook) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), wb::describe(r).c_str());
         std::exit(1);
@@ -82,12 +76,14 @@ std::size_t importOnce(const std::string& path)
 
 // The floor: inflate the two parts and walk every byte, nothing else. Without the walk it is
 // the part of the floor (and of every read) that no reader can save.
-std::size_t bareScan(const std::string& path, bool walk = true)
+std::size_t bareScan(const std::string& path, bool walk = true,
+                     std::initializer_list<const char*> parts = {"xl/sharedStrings.xml",
+                                                                 "xl/worksheets/sheet1.xml"})
 {
     unzFile z = unzOpen64(path.c_str());
     std::size_t tags = 0;
     std::vector<char> buf(1 << 16);
-    for (const char* part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
+    for (const char* part : parts) {
         if (unzLocateFile(z, part, 0) != UNZ_OK || unzOpenCurrentFile(z) != UNZ_OK)
             std::exit(1);
         std::string data;
@@ -114,6 +110,70 @@ std::size_t bareScan(const std::string& path, bool walk = true)
     }
     unzClose(z);
     return tags;
+}
+
+// The .csv floor: read the file and split it into lines and fields, nothing else.
+std::size_t csvSplit(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        std::exit(1);
+    std::string data;
+    char block[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+        data.append(block, n);
+    std::fclose(f);
+    std::size_t fields = 0, lines = 0, fieldStart = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c == ',' || c == '\n') {
+            fields += i > fieldStart;
+            fieldStart = i + 1;
+            lines += c == '\n';
+        }
+    }
+    return fields + lines;
+}
+
+// CPU time (user + system) and peak memory of the dump tool on one file, in a process of its own.
+struct DumpRun
+{
+    double cpuMs = -1;
+    double peakMb = -1;
+};
+DumpRun dumpRun(const std::string& path)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl(CQCX_DUMP, CQCX_DUMP, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+bench::Stats dumpCpu(const std::string& path, int runs, double& peakMb)
+{
+    std::vector<double> times;
+    peakMb = 0;
+    for (int i = 0; i < runs; ++i) {
+        const DumpRun run = dumpRun(path);
+        if (run.cpuMs < 0) {
+            std::fprintf(stderr, "%s: the dump tool failed\n", path.c_str());
+            std::exit(1);
+        }
+        times.push_back(run.cpuMs);
+        peakMb = std::max(peakMb, run.peakMb);
+    }
+    return bench::statsOf(times);
 }
 
 // FreeXL's plain read: open, then fetch every cell of the first sheet.
@@ -155,23 +215,20 @@ double dumpPeakMb(const std::string& path)
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void line(const char* what, double value, const char* unit, double goal, const char* goalText)
-{
-    const bool ok = value >= 0 && value <= goal;
-    std::printf("%-28s %9.1f %-3s  goal <= %7.1f %-3s (%s)  %s by %.0f%%\n", what, value, unit, goal, unit,
-                goalText, ok ? "met" : "MISSED", goal > 0 ? (value - goal) / goal * 100.0 : 0.0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string dir = argc > 1 ? argv[1] : "bench-workbooks";
-    const std::string xlsx = dir + "/bench.xlsx", xls = dir + "/bench.xls", ods = dir + "/bench.ods";
+    const std::string xlsx = dir + "/bench.xlsx", xls = dir + "/bench.xls", ods = dir + "/bench.ods",
+                      csv = dir + "/bench.csv", shortXlsx = dir + "/short.xlsx", tall = dir + "/tall.xlsx";
     struct stat st
     {
     };
-    if (stat(xlsx.c_str(), &st) != 0 || stat(xls.c_str(), &st) != 0 || stat(ods.c_str(), &st) != 0) {
+    bool complete = true;
+    for (const std::string& file : {xlsx, xls, ods, csv, shortXlsx, tall})
+        complete = complete && stat(file.c_str(), &st) == 0;
+    if (!complete) {
         const std::string cmd =
             "/usr/bin/python3 " CQCX_SOURCE_DIR "/scripts/make-bench-workbooks.py '" + dir + "'";
         std::printf("making the workbooks: %s\n", cmd.c_str());
@@ -181,33 +238,55 @@ int main(int argc, char** argv)
     // First, while this process is still small: a forked child counts the parent's pages until
     // it execs, and the kernel keeps that figure in the child's peak.
     const double peak = dumpPeakMb(xlsx);
-    if (importOnce(xlsx) != 65535 || importOnce(xls) != 65535 || importOnce(ods) != 65535) {
-        std::fprintf(stderr, "a benchmark workbook does not hold 65,535 rows\n");
-        return 1;
-    }
+    double shortPeak = 0, tallPeak = 0;
+    const bench::Stats dumpShort = dumpCpu(shortXlsx, kRuns, shortPeak);
+    const bench::Stats dumpTall = dumpCpu(tall, kRuns, tallPeak);
+    for (const std::string& file : {xlsx, xls, ods, csv, shortXlsx, tall})
+        if (importOnce(file) != 65535) {
+            std::fprintf(stderr, "%s does not hold 65,535 rows as the import counts them\n", file.c_str());
+            return 1;
+        }
 
-    std::printf("median CPU time of %d runs, 65,535 rows in 40 groups (read + pool rebuild)\n\n", kRuns);
-    const double floorMs = medianMs([&] { bareScan(xlsx); });
-    const double inflateMs = medianMs([&] { bareScan(xlsx, false); });
-    const double xlsxMs = medianMs([&] { importOnce(xlsx); });
-    const double freexlMs = medianMs([&] { freexlRead(xls); });
-    const double xlsMs = medianMs([&] { importOnce(xls); });
-    const double odsMs = medianMs([&] { importOnce(ods); });
-    const double xlsxReadMs = medianMs([&] { readOnce(xlsx); });
-    const double xlsReadMs = medianMs([&] { readOnce(xls); });
-    const double odsReadMs = medianMs([&] { readOnce(ods); });
-    const wb::ReadResult read = wb::readWorkbook(xlsx);
-    const double poolsMs = medianMs([&] { fillPools(read.workbook->sheets.front()); });
+    std::printf("thread CPU time, median (min-max) of %d runs; 65,535 rows in 40 groups, read with the\n"
+                "name list's columns + pool rebuild unless said\n\n",
+                kRuns);
+    const bench::Stats floor = bench::timeCpu(kRuns, [&] { bareScan(xlsx); });
+    const bench::Stats inflate = bench::timeCpu(kRuns, [&] { bareScan(xlsx, false); });
+    const bench::Stats xlsxImport = bench::timeCpu(kRuns, [&] { importOnce(xlsx); });
+    const bench::Stats freexl = bench::timeCpu(kRuns, [&] { freexlRead(xls); });
+    const bench::Stats xlsImport = bench::timeCpu(kRuns, [&] { importOnce(xls); });
+    const bench::Stats odsFloor = bench::timeCpu(kRuns, [&] { bareScan(ods, true, {"content.xml"}); });
+    const bench::Stats odsImport = bench::timeCpu(kRuns, [&] { importOnce(ods); });
+    const bench::Stats odsRead = bench::timeCpu(kRuns, [&] { readOnce(ods); });
+    const bench::Stats csvFloor = bench::timeCpu(kRuns, [&] { csvSplit(csv); });
+    const bench::Stats csvImport = bench::timeCpu(kRuns, [&] { importOnce(csv); });
+    const bench::Stats csvRead = bench::timeCpu(kRuns, [&] { readOnce(csv); });
+    const bench::Stats shortRead = bench::timeCpu(kRuns, [&] { readOnce(shortXlsx); });
+    const bench::Stats tallRead = bench::timeCpu(kRuns, [&] { readOnce(tall); });
+    const bench::Stats xlsxRead = bench::timeCpu(kRuns, [&] { readOnce(xlsx); });
+    const bench::Stats xlsRead = bench::timeCpu(kRuns, [&] { readOnce(xls); });
+    const wb::ReadResult read = wb::readWorkbook(xlsx, nameListLimits());
+    const bench::Stats pools = bench::timeCpu(kRuns, [&] { fillPools(read.workbook->sheets.front()); });
 
-    std::printf("%-28s %9.1f ms (inflating alone %.1f ms)\n", "floor: bare .xlsx scan", floorMs, inflateMs);
-    std::printf("%-28s %9.1f ms\n", "FreeXL plain .xls read", freexlMs);
-    std::printf("%-28s %9.1f / %.1f / %.1f ms (.xlsx / .xls / .ods)\n", "of which the read alone", xlsxReadMs,
-                xlsReadMs, odsReadMs);
-    std::printf("%-28s %9.1f ms (cell texts, QStrings, DrawState::rebuildPools)\n\n",
-                "and the rows into the pools", poolsMs);
-    line(".xlsx", xlsxMs, "ms", 2 * floorMs, "2x floor");
-    line(".xls", xlsMs, "ms", 2 * freexlMs, "2x FreeXL");
-    line(".ods", odsMs, "ms", 3 * xlsxMs, "3x .xlsx");
-    line("cqcx-dump peak on .xlsx", peak, "MB", 40, "fixed");
+    std::printf("%-34s %7.1f ms (inflating alone %.1f ms)\n", "floor: bare .xlsx scan", floor.median,
+                inflate.median);
+    std::printf("%-34s %7.1f ms\n", "FreeXL plain .xls read", freexl.median);
+    std::printf("%-34s %7.1f / %.1f / %.1f / %.1f ms (.xlsx / .xls / .ods / .csv)\n",
+                "of which the read alone", xlsxRead.median, xlsRead.median, odsRead.median, csvRead.median);
+    std::printf("%-34s %7.1f ms (cell texts, QStrings, DrawState::rebuildPools)\n\n",
+                "and the rows into the pools", pools.median);
+    bench::header();
+    bench::ratioLine(".xlsx vs bare scan", xlsxImport, floor, 2);
+    bench::ratioLine(".xls vs FreeXL", xlsImport, freexl, 2);
+    bench::ratioLine(".ods vs .xlsx", odsImport, xlsxImport, 3);
+    bench::ratioLine(".ods vs one-pass scan", odsImport, odsFloor, 1.3);
+    bench::ratioLine(".ods read alone vs one-pass scan", odsRead, odsFloor, 1.3);
+    bench::ratioLine(".csv vs line/field split", csvImport, csvFloor, 1.5);
+    bench::ratioLine(".csv read alone vs split", csvRead, csvFloor, 1.5);
+    bench::ratioLine("1,048,575 rows vs 65,535, read", tallRead, shortRead, 2);
+    bench::ratioLine("the same, cqcx-dump process CPU", dumpTall, dumpShort, 2);
+    bench::limitLine("cqcx-dump peak, 1,048,575 rows", tallPeak, 48, "MB");
+    bench::limitLine("cqcx-dump peak, 65,535 rows", shortPeak, 48, "MB");
+    bench::limitLine("cqcx-dump peak on bench.xlsx", peak, 40, "MB");
     return 0;
 }

@@ -3,6 +3,7 @@
 # number of seconds (default 60). Seeds: tests/fuzz/corpus/<format>, plus the shared workbook
 # corpus when it lies beside the source tree. Findings go to build-fuzz/findings/.
 #   scripts/fuzz.sh [seconds]
+# FUZZ_TARGETS="chunks xlsx" runs only those targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -10,10 +11,10 @@ bash scripts/install-deps.sh fuzz
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCQCX_FUZZ=ON \
   -DCQCX_TESTS=OFF -DCQCX_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_xlsx fuzz_xls fuzz_ods fuzz_csv fuzz_entrylist fuzz_fonttext
+cmake --build "$build" -j2 --target fuzz_xlsx fuzz_xls fuzz_ods fuzz_csv fuzz_chunks fuzz_entrylist fuzz_fonttext
 shared=../shared/corpus
 status=0
-for format in xlsx xls ods csv entrylist fonttext; do
+for format in ${FUZZ_TARGETS:-xlsx xls ods csv chunks entrylist fonttext}; do
   work="$build/findings/$format"
   mkdir -p "$work/corpus"
   seeds=("tests/fuzz/corpus/$format")

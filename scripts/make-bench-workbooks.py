@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Writes the benchmark workbooks: one name list of 65,535 data rows in 40 groups, as
-bench.xlsx (python3-xlsxwriter, shared strings), bench.ods (zipfile) and bench.xls (a small
-BIFF8 writer below: SST + LABELSST in an OLE2 container).
+bench.xlsx (python3-xlsxwriter, shared strings), bench.ods (zipfile), bench.xls (a small
+BIFF8 writer below: SST + LABELSST in an OLE2 container) and bench.csv (UTF-8); and the same
+list continued to the last row a sheet has, 1,048,575 data rows, as tall.xlsx, beside
+short.xlsx with the first 65,535 of them written the same way (shared strings in the order of
+first use, as spreadsheet programs write them).
 
 usage: make-bench-workbooks.py OUTDIR
 """
@@ -15,10 +18,53 @@ ROWS = 65535
 GROUPS = 40
 
 
-def rows():
+def rows(count=ROWS):
     yield ("组别/类别", "姓名/代码")
-    for i in range(ROWS):
+    for i in range(count):
         yield (f"第{i % GROUPS + 1}组", f"学生{i + 1:05d}号")
+
+
+def write_plain_xlsx(path, count):
+    """A minimal package written as streams, fast enough for a million rows."""
+    ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    strings, index = [], {}
+    sheet = [f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<worksheet {ns}><sheetData>']
+    for r, (g, n) in enumerate(rows(count), start=1):
+        cells = []
+        for col, s in (("A", g), ("B", n)):
+            if s not in index:
+                index[s] = len(strings)
+                strings.append(s)
+            cells.append(f'<c r="{col}{r}" t="s"><v>{index[s]}</v></c>')
+        sheet.append(f'<row r="{r}">{"".join(cells)}</row>')
+    sheet.append("</sheetData></worksheet>")
+    sst = [f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<sst {ns} count="{2 * (count + 1)}" '
+           f'uniqueCount="{len(strings)}">']
+    sst.extend(f"<si><t>{escape(s)}</t></si>" for s in strings)
+    sst.append("</sst>")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml",
+                   '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/></Types>')
+        z.writestr("_rels/.rels",
+                   '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   f'<Relationship Id="rId1" Type="{rel}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+        z.writestr("xl/workbook.xml",
+                   f'<workbook {ns} xmlns:r="{rel}"><sheets><sheet name="基础数据" sheetId="1" r:id="rId1"/></sheets></workbook>')
+        z.writestr("xl/_rels/workbook.xml.rels",
+                   '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   f'<Relationship Id="rId1" Type="{rel}/worksheet" Target="worksheets/sheet1.xml"/>'
+                   f'<Relationship Id="rId2" Type="{rel}/sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+        z.writestr("xl/sharedStrings.xml", "".join(sst))
+        z.writestr("xl/worksheets/sheet1.xml", "".join(sheet))
+
+
+def write_csv(path):
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        for g, n in rows():
+            f.write(f"{g},{n}\r\n")
 
 
 def write_xlsx(path):
@@ -163,6 +209,9 @@ def main():
     write_xlsx(os.path.join(out, "bench.xlsx"))
     write_ods(os.path.join(out, "bench.ods"))
     write_xls(os.path.join(out, "bench.xls"))
+    write_csv(os.path.join(out, "bench.csv"))
+    write_plain_xlsx(os.path.join(out, "short.xlsx"), ROWS)
+    write_plain_xlsx(os.path.join(out, "tall.xlsx"), 1048575)
 
 
 if __name__ == "__main__":

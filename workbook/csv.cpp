@@ -17,11 +17,14 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits)
     }
     Sheet sheet;
     CellBudget budget{limits.maxCells};
+    // A field takes two bytes at least ("a,"): room reserved (not touched) so that the cells are
+    // not moved while they grow.
+    sheet.reserveCells(static_cast<std::size_t>(std::min<std::uint64_t>(text.size() / 2, limits.maxCells)));
     int row = 1, col = 1;
     std::string field;
     bool quoted = false;
     auto flush = [&]() {
-        if (!field.empty() && row <= limits.maxRow && col <= limits.maxColumn) {
+        if (!field.empty() && row <= limits.maxRow && col <= limits.maxColumn && col >= limits.firstColumn) {
             if (!budget.take())
                 return false;
             Cell cell;
@@ -32,17 +35,29 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits)
         field.clear();
         return true;
     };
+    // Plain runs of a field are appended whole: only quotes, commas and line ends need a look.
+    const auto runEnd = [&text](std::size_t from, bool inQuotes) {
+        for (std::size_t i = from; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"' || (!inQuotes && (c == ',' || c == '\r' || c == '\n')))
+                return i;
+        }
+        return text.size();
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t end = runEnd(i, quoted);
+        if (end > i) {
+            field.append(text.substr(i, end - i));
+            i = end;
+            if (i >= text.size())
+                break;
+        }
         const char c = text[i];
         if (quoted) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"')
-                    field += '"', ++i;
-                else
-                    quoted = false;
-            } else {
-                field += c;
-            }
+            if (i + 1 < text.size() && text[i + 1] == '"')
+                field += '"', ++i;
+            else
+                quoted = false;
             continue;
         }
         switch (c) {
@@ -58,15 +73,13 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits)
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
             [[fallthrough]];
-        case '\n':
+        default: // '\n'
             if (!flush())
                 return failure(ReadError::TooLarge);
             ++row, col = 1;
             if (row > limits.maxRow)
                 i = text.size(); // the rest is never read
             break;
-        default:
-            field += c;
         }
     }
     if (!flush())

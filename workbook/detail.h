@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,17 +61,60 @@ struct CellBudget
         textLeft -= cell.text.size();
         return take();
     }
+    // Text given to a cell already counted.
+    bool takeText(std::size_t bytes)
+    {
+        if (bytes > textLeft)
+            return false;
+        textLeft -= bytes;
+        return true;
+    }
+};
+
+// A cell's value as a file declares it, before it becomes a Cell.
+struct RawValue
+{
+    enum class Kind : std::uint8_t
+    {
+        Number,   // as written, or number when the format stores it in binary
+        Text,     // text as it is
+        Boolean,  // "1"/"true", or number
+        Error,    // the error as the sheet shows it
+        IsoDate,  // "2021-01-02T10:10:10"
+        Duration, // "PT10H10M10S", a time of day in .ods
+    };
+    Kind kind = Kind::Number;
+    std::string_view text;
+    std::optional<double> number;
+    bool dateStyle = false; // a number formatted as a date or time
+    bool date1904 = false;  // the workbook counts dates from 1904
+};
+
+// The one conversion every reader applies: a value the file declares to the Cell the program
+// sees (dates as 1900-system serials). Nothing when the value does not parse: such a cell is
+// left empty, as the spreadsheet programs show it.
+std::optional<Cell> toCell(const RawValue& raw);
+
+// ISO 8601 date or date-time to a 1900-system serial.
+bool isoToSerial(std::string_view iso, double& out);
+// An ISO 8601 duration ("PT10H10M10.5S", "P1DT2H") in days.
+bool durationDays(std::string_view s, double& out);
+
+// How the zip readers take in their large parts (sheets, shared strings, .ods content).
+struct Streaming
+{
+    // Parts that declare at most this many bytes are inflated in one call (libdeflate is about
+    // twice as fast as the stream); larger ones stream, so memory stays at a chunk.
+    std::uint64_t wholeLimit = 16u << 20;
+    // Bytes per pull from a streamed part, 1 or more; the scanner's chunk when empty. Tests
+    // vary it to show that where the chunks end changes nothing.
+    std::function<std::size_t()> pieceSize;
 };
 
 // Readers of the single formats. Each returns a workbook or the error that stopped it.
-ReadResult readXlsx(const std::string& path, const ReadLimits& limits);
-ReadResult readOds(const std::string& path, const ReadLimits& limits);
+ReadResult readXlsx(const std::string& path, const ReadLimits& limits, const Streaming& streaming = {});
+ReadResult readOds(const std::string& path, const ReadLimits& limits, const Streaming& streaming = {});
 ReadResult readXls(const std::string& data, const ReadLimits& limits);
 ReadResult readCsv(const std::string& data, const ReadLimits& limits);
 
-} // namespace wb::detail
-
-namespace wb::detail {
-// ISO 8601 date or date-time to a 1900-system serial.
-bool isoDateToSerial(std::string_view iso, double& out);
 } // namespace wb::detail

@@ -46,7 +46,10 @@ int main(int argc, char** argv)
     if (path.empty())
         return usage();
 
-    const wb::ReadResult result = wb::readWorkbook(path);
+    // Only the two columns printed are kept: memory stays at what the output needs.
+    wb::ReadLimits limits;
+    limits.maxColumn = 2;
+    const wb::ReadResult result = wb::readWorkbook(path, limits);
     if (!result.workbook) {
         // describe() already names an unsupported format; other details are for the curious.
         const bool detail = !result.detail.empty() && result.error != wb::ReadError::Unsupported;

@@ -1,7 +1,8 @@
-// .ods: OpenDocument spreadsheets (content.xml of the zip package).
+// .ods: OpenDocument spreadsheets (content.xml of the zip package), read in one pass of the
+// scanner: document-content > body > spreadsheet > table > rows > cells.
 
 #include "workbook/detail.h"
-#include "workbook/xml.h"
+#include "workbook/xmlscan.h"
 #include "workbook/zip.h"
 
 #include <charconv>
@@ -10,21 +11,45 @@ namespace wb::detail {
 
 namespace {
 
-long long repeatOf(const pugi::xml_node& n, const char* attr)
+using Event = XmlScanner::Event;
+
+// An attribute value as a view: decoded into buf when it holds a reference or a line end.
+std::string_view attrValue(std::string_view raw, std::string& buf)
 {
-    const char* v = attrLocal(n, attr).value();
+    if (raw.find_first_of("&\r") == std::string_view::npos)
+        return raw;
+    buf.clear();
+    XmlScanner::appendDecoded(buf, raw);
+    return buf;
+}
+
+long long repeatOf(std::string_view v)
+{
     long long r = 1;
-    const char* end = v + std::strlen(v);
-    auto [p, ec] = std::from_chars(v, end, r);
+    const char* end = v.data() + v.size();
+    auto [p, ec] = std::from_chars(v.data(), end, r);
     return (ec == std::errc() && p == end && r >= 1) ? r : 1;
+}
+
+// The first attribute of the start tag just read with this local name; the first one counts, as
+// it does for every reader of the format.
+bool attribute(XmlScanner& x, std::string_view local, std::string& out)
+{
+    std::string_view an, av;
+    std::string decoded;
+    while (x.nextAttribute(an, av))
+        if (an == local) {
+            out.assign(attrValue(av, decoded));
+            return true;
+        }
+    return false;
 }
 
 // ODF collapses runs of white space inside a paragraph to one space; <text:s> stands for
 // spaces that are kept.
-void appendCollapsed(std::string& out, const char* s, bool& lastSpace)
+void appendCollapsed(std::string& out, std::string_view s, bool& lastSpace)
 {
-    for (; *s; ++s) {
-        const char c = *s;
+    for (const char c : s) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
             if (!lastSpace)
                 out += ' ';
@@ -36,126 +61,15 @@ void appendCollapsed(std::string& out, const char* s, bool& lastSpace)
     }
 }
 
-void paragraphText(const pugi::xml_node& node, std::string& out, bool& lastSpace)
+// A table-cell's attributes that say what it holds, copied out of the scanner.
+struct CellTag
 {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-            appendCollapsed(out, c.value(), lastSpace);
-            continue;
-        }
-        if (c.type() != pugi::node_element)
-            continue;
-        const char* name = localName(c.name());
-        if (std::strcmp(name, "s") == 0) {
-            const long long n = std::min<long long>(repeatOf(c, "c"), 1 << 16);
-            out.append(static_cast<std::size_t>(n), ' ');
-            lastSpace = false;
-        } else if (std::strcmp(name, "tab") == 0) {
-            out += '\t';
-            lastSpace = false;
-        } else if (std::strcmp(name, "line-break") == 0) {
-            out += '\n';
-            lastSpace = false;
-        } else if (std::strcmp(name, "annotation") == 0 || std::strcmp(name, "note") == 0 ||
-                   std::strcmp(name, "ruby-text") == 0) {
-            continue;
-        } else {
-            paragraphText(c, out, lastSpace); // span, a, ruby-base, ...
-        }
-    }
-}
-
-// "PT10H10M10.123456S" or "P1DT2H": a duration as a fraction of days.
-bool durationDays(std::string_view s, double& out)
-{
-    bool negative = false;
-    if (!s.empty() && s.front() == '-')
-        negative = true, s.remove_prefix(1);
-    if (s.empty() || s.front() != 'P')
-        return false;
-    double days = 0;
-    bool inTime = false;
-    std::size_t i = 1;
-    while (i < s.size()) {
-        if (s[i] == 'T') {
-            inTime = true;
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.'))
-            ++j;
-        if (j == i || j >= s.size())
-            return false;
-        double v = 0;
-        if (!parseNumber(s.substr(i, j - i), v))
-            return false;
-        switch (s[j]) {
-        case 'D':
-            days += v;
-            break;
-        case 'H':
-            days += v / 24;
-            break;
-        case 'M':
-            days += inTime ? v / 1440 : v * 30;
-            break;
-        case 'S':
-            days += v / 86400;
-            break;
-        case 'Y':
-            days += v * 365;
-            break;
-        default:
-            return false;
-        }
-        i = j + 1;
-    }
-    out = negative ? -days : days;
-    return true;
-}
-
-bool cellValue(const pugi::xml_node& c, Cell& cell)
-{
-    const std::string_view type = attrLocal(c, "value-type").value();
-    if (type == "float" || type == "percentage" || type == "currency") {
-        cell.type = Cell::Type::Number;
-        return parseNumber(attrLocal(c, "value").value(), cell.number);
-    }
-    if (type == "date") {
-        cell.type = Cell::Type::Date;
-        return isoDateToSerial(attrLocal(c, "date-value").value(), cell.number);
-    }
-    if (type == "time") {
-        cell.type = Cell::Type::Date;
-        return durationDays(attrLocal(c, "time-value").value(), cell.number);
-    }
-    if (type == "boolean") {
-        cell.type = Cell::Type::Boolean;
-        const std::string_view v = attrLocal(c, "boolean-value").value();
-        cell.number = (v == "true" || v == "1") ? 1 : 0;
-        return true;
-    }
-    // Strings, and text without a declared type.
-    bool any = false;
-    for (pugi::xml_node p = c.first_child(); p; p = p.next_sibling()) {
-        if (p.type() != pugi::node_element || !isLocal(p, "p"))
-            continue;
-        if (any)
-            cell.text += '\n';
-        bool lastSpace = false;
-        paragraphText(p, cell.text, lastSpace);
-        any = true;
-    }
-    if (!any && type == "string") {
-        if (const pugi::xml_attribute sv = attrLocal(c, "string-value")) {
-            cell.text = sv.value();
-            any = true;
-        }
-    }
-    cell.type = Cell::Type::Text;
-    return any;
-}
+    long long span = 1;
+    bool haveStringValue = false;
+    std::string type;
+    std::string value; // the attribute that carries the value for the type
+    std::string stringValue;
+};
 
 class OdsReader
 {
@@ -165,167 +79,357 @@ public:
     {
     }
 
-    // Rows of a table, also inside header-row, row-group and rows wrappers.
-    bool rows(const pugi::xml_node& parent, Sheet& sheet, long long& row)
-    {
-        for (pugi::xml_node r = parent.first_child(); r; r = r.next_sibling()) {
-            if (r.type() != pugi::node_element)
-                continue;
-            const char* name = localName(r.name());
-            if (std::strcmp(name, "table-row") == 0) {
-                if (!tableRow(r, sheet, row))
-                    return false;
-            } else if (std::strcmp(name, "table-header-rows") == 0 ||
-                       std::strcmp(name, "table-row-group") == 0 || std::strcmp(name, "table-rows") == 0) {
-                if (!rows(r, sheet, row))
-                    return false;
-            }
-            if (row > m_limits.maxRow)
-                return true;
-        }
-        return true;
-    }
-
-    bool overBudget = false;
+    ReadError scan(XmlScanner& x, Workbook& book);
 
 private:
-    bool tableRow(const pugi::xml_node& r, Sheet& sheet, long long& row)
+    enum class Step
     {
-        const long long repeat = repeatOf(r, "number-rows-repeated");
-        const long long first = row + 1;
-        row += repeat;
-        if (first > m_limits.maxRow)
-            return true;
-        // Repeats of empty rows are only counted; a repeated row with values stands for that
-        // many rows of data, up to the last row we keep.
-        const long long last = std::min<long long>(row, m_limits.maxRow);
-        long long col = 0;
-        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element)
-                continue;
-            const char* name = localName(c.name());
-            const bool covered = std::strcmp(name, "covered-table-cell") == 0;
-            if (!covered && std::strcmp(name, "table-cell") != 0)
-                continue;
-            const long long span = repeatOf(c, "number-columns-repeated");
-            const long long firstCol = col + 1;
-            col += span;
-            if (covered || firstCol > m_limits.maxColumn)
-                continue;
-            Cell cell;
-            if (!cellValue(c, cell))
-                continue;
-            const long long lastCol = std::min<long long>(col, m_limits.maxColumn);
-            for (long long rr = first; rr <= last; ++rr) {
-                for (long long cc = firstCol; cc <= lastCol; ++cc) {
-                    if (!m_budget.take(cell)) {
-                        overBudget = true;
-                        return false;
-                    }
-                    sheet.setCell(static_cast<int>(rr), static_cast<int>(cc), cell);
-                }
-            }
-        }
-        return true;
-    }
+        Go,
+        RowLimit,
+        Malformed,
+        TooLarge,
+    };
+    bool findChild(XmlScanner& x, std::string_view local);
+    ReadError tables(XmlScanner& x, Workbook& book);
+    Step table(XmlScanner& x, Sheet& sheet);
+    Step rows(XmlScanner& x, Sheet& sheet, long long& row);
+    Step tableRow(XmlScanner& x, Sheet& sheet, long long& row);
+    void cellTag(XmlScanner& x, CellTag& tag);
+    bool cellText(XmlScanner& x, std::string& out, bool& any);
+    bool paragraph(XmlScanner& x, std::string& out);
+    std::optional<Cell> cell(XmlScanner& x, bool& ok);
 
     ReadLimits m_limits;
     CellBudget m_budget;
+    CellTag m_tag; // reused, so that its strings keep their room from cell to cell
+    std::string m_text;
 };
+
+// Reads on to the first child, named local, of the element just started; false when it ends
+// without one or the markup is broken.
+bool OdsReader::findChild(XmlScanner& x, std::string_view local)
+{
+    const std::size_t depth = x.depth();
+    for (;;) {
+        const Event e = x.next();
+        if (e == Event::Start && x.depth() == depth + 1 && x.localName() == local)
+            return true;
+        if ((e == Event::End && x.depth() < depth) || e == Event::Error || e == Event::Done)
+            return false;
+    }
+}
+
+ReadError OdsReader::scan(XmlScanner& x, Workbook& book)
+{
+    Event e;
+    do
+        e = x.next();
+    while (e == Event::Text);
+    if (e != Event::Start || x.localName() != "document-content" || !findChild(x, "body") ||
+        !findChild(x, "spreadsheet"))
+        return ReadError::Corrupt;
+    return tables(x, book);
+}
+
+// The tables of the spreadsheet element just started; what follows its end tag is not read.
+ReadError OdsReader::tables(XmlScanner& x, Workbook& book)
+{
+    const std::size_t depth = x.depth();
+    for (;;) {
+        const Event e = x.next();
+        if (e == Event::Error || e == Event::Done)
+            return ReadError::Corrupt;
+        if (e == Event::End && x.depth() < depth)
+            return ReadError::None;
+        if (e != Event::Start || x.depth() != depth + 1)
+            continue;
+        if (x.localName() != "table") {
+            if (!x.skipTo(x.depth()))
+                return ReadError::Corrupt;
+            continue;
+        }
+        Sheet sheet;
+        attribute(x, "name", sheet.name);
+        switch (table(x, sheet)) {
+        case Step::Go:
+            break;
+        case Step::Malformed:
+        case Step::RowLimit:
+            return ReadError::Corrupt;
+        case Step::TooLarge:
+            return ReadError::TooLarge;
+        }
+        sheet.settle();
+        book.sheets.push_back(std::move(sheet));
+    }
+}
+
+// The rows of the table just started; past the last row read, the rest of the table is only
+// walked over, for the tables after it.
+OdsReader::Step OdsReader::table(XmlScanner& x, Sheet& sheet)
+{
+    const std::size_t depth = x.depth();
+    long long row = 0;
+    const Step step = rows(x, sheet, row);
+    if (step == Step::RowLimit)
+        return x.skipTo(depth) ? Step::Go : Step::Malformed;
+    return step;
+}
+
+// Rows of a table, also inside header-row, row-group and rows wrappers.
+OdsReader::Step OdsReader::rows(XmlScanner& x, Sheet& sheet, long long& row)
+{
+    const std::size_t depth = x.depth();
+    for (;;) {
+        const Event e = x.next();
+        if (e == Event::Error || e == Event::Done)
+            return Step::Malformed;
+        if (e == Event::End && x.depth() < depth)
+            return Step::Go;
+        if (e != Event::Start || x.depth() != depth + 1)
+            continue;
+        const std::string_view name = x.localName();
+        Step step = Step::Go;
+        if (name == "table-row")
+            step = tableRow(x, sheet, row);
+        else if (name == "table-header-rows" || name == "table-row-group" || name == "table-rows")
+            step = rows(x, sheet, row);
+        else if (!x.skipTo(x.depth()))
+            step = Step::Malformed;
+        if (step != Step::Go)
+            return step;
+        if (row > m_limits.maxRow)
+            return Step::RowLimit;
+    }
+}
+
+OdsReader::Step OdsReader::tableRow(XmlScanner& x, Sheet& sheet, long long& row)
+{
+    const std::size_t depth = x.depth();
+    std::string repeat;
+    const long long repeatRows = attribute(x, "number-rows-repeated", repeat) ? repeatOf(repeat) : 1;
+    const long long first = row + 1;
+    row += repeatRows;
+    if (first > m_limits.maxRow)
+        return x.skipTo(depth) ? Step::Go : Step::Malformed;
+    // Repeats of empty rows are only counted; a repeated row with values stands for that many
+    // rows of data, up to the last row we keep.
+    const long long last = std::min<long long>(row, m_limits.maxRow);
+    long long col = 0;
+    for (;;) {
+        const Event e = x.next();
+        if (e == Event::Error || e == Event::Done)
+            return Step::Malformed;
+        if (e == Event::End && x.depth() < depth)
+            return Step::Go;
+        if (e != Event::Start || x.depth() != depth + 1)
+            continue;
+        const std::string_view name = x.localName();
+        const bool covered = name == "covered-table-cell";
+        if (!covered && name != "table-cell") {
+            if (!x.skipTo(x.depth()))
+                return Step::Malformed;
+            continue;
+        }
+        cellTag(x, m_tag);
+        const long long firstCol = std::max<long long>(col + 1, m_limits.firstColumn);
+        col += m_tag.span;
+        const long long lastCol = std::min<long long>(col, m_limits.maxColumn);
+        if (covered || firstCol > lastCol) {
+            if (!x.skipTo(x.depth()))
+                return Step::Malformed;
+            continue;
+        }
+        bool ok = true;
+        const std::optional<Cell> value = cell(x, ok);
+        if (!ok)
+            return Step::Malformed;
+        if (!value)
+            continue;
+        for (long long rr = first; rr <= last; ++rr) {
+            for (long long cc = firstCol; cc <= lastCol; ++cc) {
+                if (!m_budget.take(*value))
+                    return Step::TooLarge;
+                sheet.setCell(static_cast<int>(rr), static_cast<int>(cc), *value);
+            }
+        }
+    }
+}
+
+void OdsReader::cellTag(XmlScanner& x, CellTag& tag)
+{
+    tag.span = 1;
+    tag.haveStringValue = false;
+    tag.type.clear();
+    tag.value.clear();
+    bool haveSpan = false, haveType = false;
+    bool haveValue = false, haveDate = false, haveTime = false, haveBoolean = false;
+    std::string date, time, boolean;
+    std::string_view an, av;
+    // Every attribute that may carry the value is kept until the type says which one counts.
+    while (x.nextAttribute(an, av)) {
+        if (an == "number-columns-repeated" && !haveSpan) {
+            haveSpan = true;
+            tag.span = repeatOf(attrValue(av, m_text));
+        } else if (an == "value-type" && !haveType) {
+            haveType = true;
+            tag.type.assign(attrValue(av, m_text));
+        } else if (an == "value" && !haveValue) {
+            haveValue = true;
+            tag.value.assign(attrValue(av, m_text));
+        } else if (an == "date-value" && !haveDate) {
+            haveDate = true;
+            date.assign(attrValue(av, m_text));
+        } else if (an == "time-value" && !haveTime) {
+            haveTime = true;
+            time.assign(attrValue(av, m_text));
+        } else if (an == "boolean-value" && !haveBoolean) {
+            haveBoolean = true;
+            boolean.assign(attrValue(av, m_text));
+        } else if (an == "string-value" && !tag.haveStringValue) {
+            tag.haveStringValue = true;
+            tag.stringValue.assign(attrValue(av, m_text));
+        }
+    }
+    if (tag.type == "date")
+        tag.value = std::move(date);
+    else if (tag.type == "time")
+        tag.value = std::move(time);
+    else if (tag.type == "boolean")
+        tag.value = std::move(boolean);
+}
+
+// The value of the table-cell just started, its content read up to its end tag; ok false on
+// broken markup.
+std::optional<Cell> OdsReader::cell(XmlScanner& x, bool& ok)
+{
+    const std::string_view type = m_tag.type;
+    RawValue raw;
+    raw.text = m_tag.value;
+    if (type == "float" || type == "percentage" || type == "currency")
+        raw.kind = RawValue::Kind::Number;
+    else if (type == "date")
+        raw.kind = RawValue::Kind::IsoDate;
+    else if (type == "time")
+        raw.kind = RawValue::Kind::Duration;
+    else if (type == "boolean")
+        raw.kind = RawValue::Kind::Boolean;
+    else
+        raw.kind = RawValue::Kind::Text;
+    if (raw.kind != RawValue::Kind::Text) {
+        ok = x.skipTo(x.depth());
+        return ok ? toCell(raw) : std::nullopt;
+    }
+    // Strings, and text without a declared type.
+    std::string text;
+    bool any = false;
+    ok = cellText(x, text, any);
+    if (!ok)
+        return std::nullopt;
+    if (!any && type == "string" && m_tag.haveStringValue) {
+        text = m_tag.stringValue;
+        any = true;
+    }
+    if (!any)
+        return std::nullopt;
+    raw.text = text;
+    return toCell(raw);
+}
+
+// The paragraphs (<text:p>) of the cell just started, one line each.
+bool OdsReader::cellText(XmlScanner& x, std::string& out, bool& any)
+{
+    const std::size_t depth = x.depth();
+    for (;;) {
+        const Event e = x.next();
+        if (e == Event::Error || e == Event::Done)
+            return false;
+        if (e == Event::End && x.depth() < depth)
+            return true;
+        if (e != Event::Start || x.depth() != depth + 1)
+            continue;
+        if (x.localName() != "p") {
+            if (!x.skipTo(x.depth()))
+                return false;
+            continue;
+        }
+        if (any)
+            out += '\n';
+        any = true;
+        if (!paragraph(x, out))
+            return false;
+    }
+}
+
+// The text of the paragraph just started: spans and links give their text, <text:s>, <tab> and
+// <line-break> stand for what they name, annotations, notes and ruby text are no part of it.
+bool OdsReader::paragraph(XmlScanner& x, std::string& out)
+{
+    const std::size_t depth = x.depth();
+    bool lastSpace = false;
+    for (;;) {
+        const Event e = x.next();
+        if (e == Event::Error || e == Event::Done)
+            return false;
+        if (e == Event::End && x.depth() < depth)
+            return true;
+        if (e == Event::Text) {
+            // CDATA is no text of an OpenDocument paragraph.
+            if (x.cdata())
+                continue;
+            if (x.plainText()) {
+                appendCollapsed(out, x.rawText(), lastSpace);
+            } else {
+                m_text.clear();
+                x.appendText(m_text);
+                appendCollapsed(out, m_text, lastSpace);
+            }
+            continue;
+        }
+        if (e != Event::Start)
+            continue;
+        const std::string_view name = x.localName();
+        if (name == "s") {
+            std::string count;
+            const long long n = std::min<long long>(attribute(x, "c", count) ? repeatOf(count) : 1, 1 << 16);
+            out.append(static_cast<std::size_t>(n), ' ');
+            lastSpace = false;
+        } else if (name == "tab") {
+            out += '\t';
+            lastSpace = false;
+        } else if (name == "line-break") {
+            out += '\n';
+            lastSpace = false;
+        } else if (name != "annotation" && name != "note" && name != "ruby-text") {
+            continue; // span, a, ruby-base, ...: their text counts
+        }
+        if (!x.skipTo(x.depth()))
+            return false;
+    }
+}
 
 } // namespace
 
-ReadResult readOds(const std::string& path, const ReadLimits& limits)
+ReadResult readOds(const std::string& path, const ReadLimits& limits, const Streaming& streaming)
 {
     ZipArchive zip(path);
     if (!zip.isOpen())
         return failure(ReadError::Corrupt);
-    std::string xml;
+    std::string manifest;
     // An encrypted package keeps its manifest readable and says so there.
-    if (zip.read("META-INF/manifest.xml", xml, std::min<std::uint64_t>(limits.maxInflatedBytes, 32u << 20)) ==
-            ReadError::None &&
-        xml.find("encryption-data") != std::string::npos)
+    if (zip.read("META-INF/manifest.xml", manifest,
+                 std::min<std::uint64_t>(limits.maxInflatedBytes, 32u << 20)) == ReadError::None &&
+        manifest.find("encryption-data") != std::string::npos)
         return failure(ReadError::Encrypted);
-    if (const ReadError e = zip.read("content.xml", xml, limits.maxInflatedBytes); e != ReadError::None)
+    ScannedPart part;
+    if (const ReadError e = part.open(zip, "content.xml", limits.maxInflatedBytes, streaming);
+        e != ReadError::None)
         return failure(e == ReadError::NotFound ? ReadError::Corrupt : e, "content.xml");
-    if (hasDoctype(xml))
-        return failure(ReadError::Corrupt, "content.xml");
-    // Spaces between the runs of a paragraph are text.
-    const unsigned flags = (kParseFlags & ~pugi::parse_ws_pcdata_single) | pugi::parse_ws_pcdata;
-    const std::string_view view(xml);
-
-    // document-content > body > spreadsheet > table: found by walking tags, and each table's rows
-    // parsed in slices of whole elements, so that no tree of the whole part is ever built.
-    auto find = [&](std::size_t from, const char* local, ElementSpan& out) {
-        bool found = false;
-        const bool ok = forEachChild(
-            view, from,
-            [&](const ElementSpan& e) {
-                if (std::strcmp(localName(std::string(e.qname).c_str()), local) != 0)
-                    return true;
-                out = e;
-                found = true;
-                return false;
-            },
-            true);
-        return ok && found;
-    };
-    ElementSpan root, body, spreadsheet;
-    if (!find(0, "document-content", root) || !find(root.contentBegin, "body", body) ||
-        !find(body.contentBegin, "spreadsheet", spreadsheet))
-        return failure(ReadError::Corrupt, "content.xml");
-
     Workbook book;
     OdsReader reader(limits);
-    pugi::xml_document doc;
-    bool corrupt = false, tooLarge = false;
-    constexpr std::size_t kSlice = 256 * 1024;
-    const bool ok = forEachChild(view, spreadsheet.contentBegin, [&](const ElementSpan& table) {
-        if (std::strcmp(localName(std::string(table.qname).c_str()), "table") != 0)
-            return true;
-        Sheet sheet;
-        // The name sits in the start tag: parse a copy of it as an empty element.
-        std::string tag(view.substr(table.begin, table.contentBegin - table.begin));
-        if (tag.size() >= 2 && tag[tag.size() - 2] != '/')
-            tag.insert(tag.size() - 1, "/");
-        if (!parseInPlace(doc, tag, flags)) {
-            corrupt = true;
-            return false;
-        }
-        sheet.name = attrLocal(doc.document_element(), "name").value();
-        long long row = 0;
-        std::size_t sliceBegin = table.contentBegin, sliceEnd = table.contentBegin;
-        auto flush = [&]() {
-            if (!parseFragment(doc, xml, sliceBegin, sliceEnd, flags)) {
-                corrupt = true;
-                return false;
-            }
-            if (!reader.rows(doc, sheet, row)) {
-                tooLarge = true;
-                return false;
-            }
-            sliceBegin = sliceEnd;
-            return true;
-        };
-        if (table.contentEnd > table.contentBegin) {
-            const bool walked =
-                forEachChild(view.substr(0, table.contentEnd), table.contentBegin, [&](const ElementSpan& e) {
-                    sliceEnd = e.end;
-                    return sliceEnd - sliceBegin < kSlice || flush();
-                });
-            if (!walked)
-                corrupt = true;
-            if (corrupt || tooLarge || (sliceEnd > sliceBegin && !flush()))
-                return false;
-        }
-        sheet.settle();
-        book.sheets.push_back(std::move(sheet));
-        return true;
-    });
-    if (tooLarge)
-        return failure(ReadError::TooLarge);
-    if (!ok || corrupt)
-        return failure(ReadError::Corrupt, "content.xml");
+    if (const ReadError e = reader.scan(part.scanner(), book); e != ReadError::None)
+        return failure(e == ReadError::Corrupt ? part.failure() : e,
+                       e == ReadError::TooLarge ? "" : "content.xml");
     if (book.sheets.empty())
         return failure(ReadError::NoWorksheet);
     ReadResult result;

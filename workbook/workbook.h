@@ -27,6 +27,15 @@ public:
     // The last row that holds a non-empty cell; 0 for an empty sheet.
     int lastRow() const;
 
+    // Visits every stored cell, for readers that complete a cell's value after storing it (an
+    // empty one is dropped). Only before the sheet is settled.
+    template <class F> void forEachStored(F&& f)
+    {
+        for (Slot& s : m_cells)
+            f(s.cell);
+        m_settled = false;
+    }
+
     // Readers append cells row by row; a faster path than setCell for the common case.
     void reserveRows(int rows) { reserveCells(rows); }
     void reserveCells(std::size_t cells) { m_cells.reserve(cells); }
@@ -84,12 +93,18 @@ enum class ReadError
 
 struct ReadLimits
 {
-    int maxRow = 65536;                                    // rows below are not read
+    // Reading stops at the first row below this one (as far as the format keeps its rows in
+    // order; .xls and .csv rows are read in file order and skipped past it).
+    int maxRow = 65536;
     std::uint64_t maxInflatedBytes = 256ull * 1024 * 1024; // per part of a zip container
-    int maxColumn = 16384;                                 // columns beyond XFD are not read
-    std::uint64_t maxFileBytes = 512ull * 1024 * 1024;     // whole files (.xls, .csv) read into memory
-    std::uint64_t maxCells = 8ull * 1024 * 1024;           // stored cells over all sheets
-    std::uint64_t maxTextBytes = 128ull * 1024 * 1024;     // text of the stored cells over all sheets
+    // The columns whose cells are kept; the others are read past. The name list wants A and B,
+    // the range import two columns from where it starts, the list of sheet names none
+    // (maxColumn 0). Columns beyond XFD are never kept.
+    int firstColumn = 1;
+    int maxColumn = 16384;
+    std::uint64_t maxFileBytes = 512ull * 1024 * 1024; // whole files (.xls, .csv) read into memory
+    std::uint64_t maxCells = 8ull * 1024 * 1024;       // stored cells over all sheets
+    std::uint64_t maxTextBytes = 128ull * 1024 * 1024; // text of the stored cells over all sheets
 };
 
 struct ReadResult

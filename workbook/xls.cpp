@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -250,22 +251,53 @@ private:
         unsigned type;
         std::string name;
     };
+    // What the records before the first sheet say about the workbook.
+    struct Globals
+    {
+        std::vector<SheetInfo> sheets;
+        std::map<unsigned, std::string> formats;
+        std::vector<unsigned> xfFormat;
+    };
+    // A FORMULA with a text result leaves the text to the STRING record after it.
+    struct PendingText
+    {
+        int row = -1;
+        int column = -1;
+    };
+    ReadError readGlobals(Records& recs, Globals& globals);
+    void readDateStyles(const Globals& globals);
+    ReadResult readSheets(const std::vector<SheetInfo>& sheets);
     // An unformatted string of a cell or FORMAT record: BIFF8 with a 16-bit count and option
     // byte (wide16 false: 8-bit count), BIFF5 with bytes in the workbook's code page.
     bool plainString(const char* p, std::size_t size, bool count16, std::string& out) const;
     bool readSst(Records& recs, const Record& first);
     ReadError readSheet(const SheetInfo& info, Sheet& sheet);
-    void put(Sheet& sheet, unsigned row, unsigned col, unsigned xf, Cell cell);
-    bool numberCell(unsigned xf, double v, Cell& cell) const
+    void reserveCells(Records recs, Sheet& sheet) const;
+    void cellRecord(const Record& r, PendingText& pending, Sheet& sheet);
+    void formulaRecord(const Record& r, PendingText& pending, Sheet& sheet);
+    void put(Sheet& sheet, unsigned row, unsigned col, const RawValue& raw, std::int32_t sharedString = -1);
+    RawValue number(unsigned xf, double v) const
     {
-        cell.number = v;
-        cell.type = Cell::Type::Number;
-        if (xf < m_xfDate.size() && m_xfDate[xf]) {
-            cell.type = Cell::Type::Date;
-            if (m_date1904)
-                cell.number += 1462;
-        }
-        return true;
+        RawValue raw;
+        raw.kind = RawValue::Kind::Number;
+        raw.number = v;
+        raw.dateStyle = xf < m_xfDate.size() && m_xfDate[xf];
+        raw.date1904 = m_date1904;
+        return raw;
+    }
+    static RawValue text(std::string_view text, RawValue::Kind kind = RawValue::Kind::Text)
+    {
+        RawValue raw;
+        raw.kind = kind;
+        raw.text = text;
+        return raw;
+    }
+    static RawValue boolean(bool value)
+    {
+        RawValue raw;
+        raw.kind = RawValue::Kind::Boolean;
+        raw.number = value ? 1 : 0;
+        return raw;
     }
 
     std::string_view m_stream;
@@ -277,6 +309,7 @@ private:
     int m_codePage = 1252;
     std::vector<std::string> m_sst;
     std::vector<bool> m_xfDate;
+    std::string m_text;
 };
 
 bool XlsReader::plainString(const char* p, std::size_t size, bool count16, std::string& out) const
@@ -352,15 +385,50 @@ bool XlsReader::readSst(Records& recs, const Record& first)
     return true;
 }
 
-void XlsReader::put(Sheet& sheet, unsigned row, unsigned col, unsigned, Cell cell)
+void XlsReader::put(Sheet& sheet, unsigned row, unsigned col, const RawValue& raw, std::int32_t sharedString)
 {
-    if (static_cast<int>(row) + 1 > m_limits.maxRow || static_cast<int>(col) + 1 > m_limits.maxColumn)
+    if (static_cast<int>(row) + 1 > m_limits.maxRow || static_cast<int>(col) + 1 > m_limits.maxColumn ||
+        static_cast<int>(col) + 1 < m_limits.firstColumn)
         return;
-    if (!m_budget.take(cell)) {
+    std::optional<Cell> cell = toCell(raw);
+    if (!cell)
+        return;
+    cell->sharedString = sharedString;
+    if (!m_budget.take(*cell)) {
         m_overBudget = true;
         return;
     }
-    sheet.setCell(static_cast<int>(row) + 1, static_cast<int>(col) + 1, std::move(cell));
+    sheet.setCell(static_cast<int>(row) + 1, static_cast<int>(col) + 1, std::move(*cell));
+}
+
+// Hopping over the records once to count the cells costs less than moving them while the sheet
+// grows.
+void XlsReader::reserveCells(Records recs, Sheet& sheet) const
+{
+    Record r;
+    std::size_t cells = 0;
+    while (recs.next(r) && r.type != kEof && r.type != kBof) {
+        switch (r.type) {
+        case kNumber:
+        case kRk:
+        case kLabelSst:
+        case kLabel:
+        case kRString:
+        case kBoolErr:
+        case kFormula:
+            ++cells;
+            break;
+        case kMulRk:
+            cells += r.size / 6;
+            break;
+        default:
+            break;
+        }
+    }
+    // Only the columns kept take room.
+    if (m_limits.maxColumn < m_limits.firstColumn)
+        cells = 0;
+    sheet.reserveCells(std::min<std::size_t>(cells, m_budget.left));
 }
 
 ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
@@ -371,163 +439,109 @@ ReadError XlsReader::readSheet(const SheetInfo& info, Sheet& sheet)
         return ReadError::Corrupt;
     if (u16(r.data + 2) != 0x0010)
         return ReadError::NotFound; // a chart, macro or module sheet behind a worksheet entry
-    {
-        // Hopping over the records once to count the cells costs less than moving them while
-        // the sheet grows.
-        Records count = recs;
-        std::size_t cells = 0;
-        while (count.next(r) && r.type != kEof && r.type != kBof) {
-            switch (r.type) {
-            case kNumber:
-            case kRk:
-            case kLabelSst:
-            case kLabel:
-            case kRString:
-            case kBoolErr:
-            case kFormula:
-                ++cells;
-                break;
-            case kMulRk:
-                cells += r.size / 6;
-                break;
-            default:
-                break;
-            }
-        }
-        sheet.reserveCells(std::min<std::size_t>(cells, m_budget.left));
-    }
-    // A FORMULA with a text result leaves the text to the STRING record after it.
-    int pendingRow = -1, pendingCol = -1;
-    unsigned pendingXf = 0;
-    std::string text;
+    reserveCells(recs, sheet);
+    PendingText pending;
     while (recs.next(r) && !m_overBudget) {
         if (r.type == kEof || r.type == kBof)
             break;
-        const char* d = r.data;
-        const bool cellRecord = r.size >= 6;
-        const unsigned row = cellRecord ? u16(d) : 0, col = cellRecord ? u16(d + 2) : 0,
-                       xf = cellRecord ? u16(d + 4) : 0;
-        Cell cell;
-        switch (r.type) {
-        case kNumber:
-            if (r.size >= 14 && numberCell(xf, f64(d + 6), cell))
-                put(sheet, row, col, xf, std::move(cell));
-            break;
-        case kRk:
-            if (r.size >= 10 && numberCell(xf, rkValue(u32(d + 6)), cell))
-                put(sheet, row, col, xf, std::move(cell));
-            break;
-        case kMulRk:
-            // row, first column, then 6 bytes per cell, then the last column
-            for (std::size_t off = 4, c = col; r.size >= 6 && off + 6 + 2 <= r.size; off += 6, ++c) {
-                Cell one;
-                const unsigned cxf = u16(d + off);
-                numberCell(cxf, rkValue(u32(d + off + 2)), one);
-                put(sheet, row, static_cast<unsigned>(c), cxf, std::move(one));
-            }
-            break;
-        case kLabelSst:
-            if (r.size >= 10) {
-                const std::uint32_t idx = u32(d + 6);
-                if (idx < m_sst.size()) {
-                    cell.type = Cell::Type::Text;
-                    cell.text = m_sst[idx];
-                    cell.sharedString = static_cast<std::int32_t>(idx);
-                    put(sheet, row, col, xf, std::move(cell));
-                }
-            }
-            break;
-        case kLabel:
-        case kRString:
-            if (r.size >= 8 && plainString(d + 6, r.size - 6, true, cell.text)) {
-                cell.type = Cell::Type::Text;
-                put(sheet, row, col, xf, std::move(cell));
-            }
-            break;
-        case kBoolErr:
-            if (r.size >= 8) {
-                if (d[7]) {
-                    cell.type = Cell::Type::Error;
-                    cell.text = errorText(static_cast<unsigned char>(d[6]));
-                } else {
-                    cell.type = Cell::Type::Boolean;
-                    cell.number = d[6] ? 1 : 0;
-                }
-                put(sheet, row, col, xf, std::move(cell));
-            }
-            break;
-        case kFormula:
-            if (r.size >= 14) {
-                const char* res = d + 6;
-                if (static_cast<unsigned char>(res[6]) == 0xFF &&
-                    static_cast<unsigned char>(res[7]) == 0xFF) {
-                    switch (res[0]) {
-                    case 0: // text in the STRING record that follows
-                        pendingRow = static_cast<int>(row), pendingCol = static_cast<int>(col),
-                        pendingXf = xf;
-                        continue;
-                    case 1:
-                        cell.type = Cell::Type::Boolean;
-                        cell.number = res[2] ? 1 : 0;
-                        break;
-                    case 2:
-                        cell.type = Cell::Type::Error;
-                        cell.text = errorText(static_cast<unsigned char>(res[2]));
-                        break;
-                    case 3:
-                        cell.type = Cell::Type::Text;
-                        break;
-                    default:
-                        continue;
-                    }
-                } else {
-                    numberCell(xf, f64(res), cell);
-                }
-                put(sheet, row, col, xf, std::move(cell));
-            }
-            break;
-        case kString:
-            if (pendingRow >= 0 && plainString(d, r.size, true, text)) {
-                cell.type = Cell::Type::Text;
-                cell.text = std::move(text);
-                put(sheet, static_cast<unsigned>(pendingRow), static_cast<unsigned>(pendingCol), pendingXf,
-                    std::move(cell));
-            }
-            pendingRow = -1;
-            break;
-        default:
-            break;
-        }
+        cellRecord(r, pending, sheet);
     }
     return m_overBudget ? ReadError::TooLarge : ReadError::None;
 }
 
-ReadResult XlsReader::run()
+void XlsReader::cellRecord(const Record& r, PendingText& pending, Sheet& sheet)
 {
-    Records recs(m_stream, 0);
-    Record r;
-    if (!recs.next(r) || r.type != kBof || r.size < 4)
-        return failure(ReadError::Corrupt, "BOF");
-    const unsigned version = u16(r.data);
-    if (version == 0x0600)
-        m_biff8 = true;
-    else if (version == 0x0500)
-        m_biff8 = false;
-    else
-        return failure(ReadError::Unsupported, "BIFF");
+    const char* d = r.data;
+    const bool cellRecord = r.size >= 6;
+    const unsigned row = cellRecord ? u16(d) : 0, col = cellRecord ? u16(d + 2) : 0,
+                   xf = cellRecord ? u16(d + 4) : 0;
+    switch (r.type) {
+    case kNumber:
+        if (r.size >= 14)
+            put(sheet, row, col, number(xf, f64(d + 6)));
+        break;
+    case kRk:
+        if (r.size >= 10)
+            put(sheet, row, col, number(xf, rkValue(u32(d + 6))));
+        break;
+    case kMulRk:
+        // row, first column, then 6 bytes per cell, then the last column
+        for (std::size_t off = 4, c = col; r.size >= 6 && off + 6 + 2 <= r.size; off += 6, ++c)
+            put(sheet, row, static_cast<unsigned>(c), number(u16(d + off), rkValue(u32(d + off + 2))));
+        break;
+    case kLabelSst:
+        if (r.size >= 10) {
+            const std::uint32_t idx = u32(d + 6);
+            if (idx < m_sst.size())
+                put(sheet, row, col, text(m_sst[idx]), static_cast<std::int32_t>(idx));
+        }
+        break;
+    case kLabel:
+    case kRString:
+        if (r.size >= 8 && plainString(d + 6, r.size - 6, true, m_text))
+            put(sheet, row, col, text(m_text));
+        break;
+    case kBoolErr:
+        if (r.size >= 8)
+            put(sheet, row, col,
+                d[7] ? text(errorText(static_cast<unsigned char>(d[6])), RawValue::Kind::Error)
+                     : boolean(d[6]));
+        break;
+    case kFormula:
+        formulaRecord(r, pending, sheet);
+        break;
+    case kString:
+        if (pending.row >= 0 && plainString(d, r.size, true, m_text))
+            put(sheet, static_cast<unsigned>(pending.row), static_cast<unsigned>(pending.column),
+                text(m_text));
+        pending.row = -1;
+        break;
+    default:
+        break;
+    }
+}
 
-    std::vector<SheetInfo> sheets;
-    std::map<unsigned, std::string> formats;
-    std::vector<unsigned> xfFormat;
-    bool sawEof = false;
+// A FORMULA record's cached result: a number, or behind 0xFFFF a boolean, an error, an empty
+// text or a text in the STRING record that follows.
+void XlsReader::formulaRecord(const Record& r, PendingText& pending, Sheet& sheet)
+{
+    if (r.size < 14)
+        return;
+    const char* d = r.data;
+    const unsigned row = u16(d), col = u16(d + 2), xf = u16(d + 4);
+    const char* res = d + 6;
+    if (static_cast<unsigned char>(res[6]) != 0xFF || static_cast<unsigned char>(res[7]) != 0xFF) {
+        put(sheet, row, col, number(xf, f64(res)));
+        return;
+    }
+    switch (res[0]) {
+    case 0:
+        pending.row = static_cast<int>(row), pending.column = static_cast<int>(col);
+        break;
+    case 1:
+        put(sheet, row, col, boolean(res[2]));
+        break;
+    case 2:
+        put(sheet, row, col, text(errorText(static_cast<unsigned char>(res[2])), RawValue::Kind::Error));
+        break;
+    case 3:
+        put(sheet, row, col, text({}));
+        break;
+    default:
+        break;
+    }
+}
+
+ReadError XlsReader::readGlobals(Records& recs, Globals& globals)
+{
+    Record r;
     while (recs.next(r)) {
         const char* d = r.data;
         switch (r.type) {
         case kEof:
-            sawEof = true;
-            break;
+            return ReadError::None;
         case kFilePass:
-            return failure(ReadError::Encrypted);
+            return ReadError::Encrypted;
         case kCodePage:
             if (r.size >= 2)
                 m_codePage = u16(d);
@@ -540,19 +554,19 @@ ReadResult XlsReader::run()
             if (r.size >= 7) {
                 SheetInfo s{u32(d), static_cast<unsigned char>(d[5]), {}};
                 plainString(d + 6, r.size - 6, false, s.name);
-                sheets.push_back(std::move(s));
+                globals.sheets.push_back(std::move(s));
             }
             break;
         case kFormat:
             if (r.size >= 3) {
                 std::string code;
                 plainString(d + 2, r.size - 2, m_biff8, code);
-                formats[u16(d)] = std::move(code);
+                globals.formats[u16(d)] = std::move(code);
             }
             break;
         case kXf:
             if (r.size >= 4)
-                xfFormat.push_back(u16(d + 2));
+                globals.xfFormat.push_back(u16(d + 2));
             break;
         case kSst:
             if (m_biff8)
@@ -561,18 +575,22 @@ ReadResult XlsReader::run()
         default:
             break;
         }
-        if (sawEof)
-            break;
     }
-    if (!sawEof)
-        return failure(ReadError::Corrupt, "EOF");
-    m_xfDate.reserve(xfFormat.size());
-    for (unsigned f : xfFormat) {
-        const auto it = formats.find(f);
-        m_xfDate.push_back(it != formats.end() ? isDateFormat(static_cast<int>(f), it->second)
-                                               : isDateFormat(static_cast<int>(f), {}));
-    }
+    return ReadError::Corrupt; // no EOF
+}
 
+void XlsReader::readDateStyles(const Globals& globals)
+{
+    m_xfDate.reserve(globals.xfFormat.size());
+    for (unsigned f : globals.xfFormat) {
+        const auto it = globals.formats.find(f);
+        m_xfDate.push_back(it != globals.formats.end() ? isDateFormat(static_cast<int>(f), it->second)
+                                                       : isDateFormat(static_cast<int>(f), {}));
+    }
+}
+
+ReadResult XlsReader::readSheets(const std::vector<SheetInfo>& sheets)
+{
     Workbook book;
     std::set<std::uint32_t> positions;
     for (const SheetInfo& info : sheets) {
@@ -598,6 +616,26 @@ ReadResult XlsReader::run()
     ReadResult result;
     result.workbook = std::move(book);
     return result;
+}
+
+ReadResult XlsReader::run()
+{
+    Records recs(m_stream, 0);
+    Record r;
+    if (!recs.next(r) || r.type != kBof || r.size < 4)
+        return failure(ReadError::Corrupt, "BOF");
+    const unsigned version = u16(r.data);
+    if (version == 0x0600)
+        m_biff8 = true;
+    else if (version == 0x0500)
+        m_biff8 = false;
+    else
+        return failure(ReadError::Unsupported, "BIFF");
+    Globals globals;
+    if (const ReadError e = readGlobals(recs, globals); e != ReadError::None)
+        return failure(e, e == ReadError::Corrupt ? "EOF" : "");
+    readDateStyles(globals);
+    return readSheets(globals.sheets);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace wb::detail {
@@ -76,37 +77,25 @@ void unescapeOoxml(std::string& s)
 }
 
 // The text of the element whose start tag the scanner just read, up to its end tag: its own
-// character data, CDATA sections included, without that of elements inside it. Plain text is
-// returned as a view into the document; otherwise it is decoded into buf.
-bool elementText(XmlScanner& x, std::string& buf, std::string_view& out)
+// character data, CDATA sections included, without that of elements inside it.
+bool elementText(XmlScanner& x, std::string& out)
 {
-    if (x.textOnly(out))
+    std::string_view plain;
+    if (x.textOnly(plain)) {
+        out.assign(plain);
         return true;
+    }
+    out.clear();
     const std::size_t depth = x.depth();
-    bool viewed = false, buffered = false;
-    out = {};
     for (;;) {
         switch (x.next()) {
         case XmlScanner::Event::Text:
-            if (x.depth() != depth)
-                break;
-            if (!viewed && !buffered && x.plainText()) {
-                out = x.rawText();
-                viewed = true;
-                break;
-            }
-            if (!buffered) {
-                buf.assign(out);
-                buffered = true;
-            }
-            x.appendText(buf);
+            if (x.depth() == depth)
+                x.appendText(out);
             break;
         case XmlScanner::Event::End:
-            if (x.depth() < depth) {
-                if (buffered)
-                    out = buf;
+            if (x.depth() < depth)
                 return true;
-            }
             break;
         case XmlScanner::Event::Start:
             break;
@@ -118,10 +107,9 @@ bool elementText(XmlScanner& x, std::string& buf, std::string_view& out)
 
 // The value of a string item (<si>, <is>) whose start tag the scanner just read: its own <t>,
 // or its runs' <t> joined; phonetic runs (<rPh>) are a reading aid, not part of the value.
-bool stringItem(XmlScanner& x, std::string& out)
+bool stringItem(XmlScanner& x, std::string& out, std::string& buf)
 {
     const std::size_t depth = x.depth();
-    std::string buf;
     bool insideRun = false;
     for (;;) {
         switch (x.next()) {
@@ -130,10 +118,9 @@ bool stringItem(XmlScanner& x, std::string& out)
             const std::string_view name = x.localName();
             // <t> directly in the item, or in a run (<r>) of it.
             if (name == "t" && (d == depth + 1 || (d == depth + 2 && insideRun))) {
-                std::string_view text;
-                if (!elementText(x, buf, text))
+                if (!elementText(x, buf))
                     return false;
-                out += text;
+                out += buf;
             } else if (d == depth + 1) {
                 insideRun = name == "r";
             }
@@ -216,54 +203,76 @@ bool parseInt(const char* s, long long& out)
     return ec == std::errc() && p == end;
 }
 
-// ISO 8601 "2021-01-02T10:10:10.5" (t="d" cells, ODS date values) to a 1900-system serial.
-bool isoToSerial(std::string_view s, double& out)
+// The shared-string table: every text in one buffer, so that a million short strings cost
+// their bytes and an offset each rather than a string object each.
+class SharedStrings
 {
-    int y = 0, m = 0, d = 0;
-    auto num = [&](std::size_t& i, int digits, int& v) {
-        v = 0;
-        for (int k = 0; k < digits; ++k, ++i) {
-            if (i >= s.size() || s[i] < '0' || s[i] > '9')
-                return false;
-            v = v * 10 + (s[i] - '0');
-        }
-        return true;
-    };
-    std::size_t i = 0;
-    if (!num(i, 4, y) || i >= s.size() || s[i++] != '-' || !num(i, 2, m) || i >= s.size() || s[i++] != '-' ||
-        !num(i, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
-        return false;
-    double serial = serialFromCivil(y, m, d);
-    if (i < s.size() && s[i] == 'T') {
-        ++i;
-        int h = 0, mi = 0, sec = 0;
-        if (!num(i, 2, h) || i >= s.size() || s[i++] != ':' || !num(i, 2, mi))
-            return false;
-        double frac = 0;
-        if (i < s.size() && s[i] == ':') {
-            ++i;
-            if (!num(i, 2, sec))
-                return false;
-            if (i < s.size() && s[i] == '.') {
-                std::size_t j = i;
-                while (j + 1 < s.size() && s[j + 1] >= '0' && s[j + 1] <= '9')
-                    ++j;
-                double f = 0;
-                if (parseNumber(std::string("0") + std::string(s.substr(i, j - i + 1)), f))
-                    frac = f;
-            }
-        }
-        serial += (h * 3600 + mi * 60 + sec + frac) / 86400.0;
+public:
+    void reserve(std::size_t n) { m_ends.reserve(n); }
+    void add(std::string_view text)
+    {
+        m_text.append(text);
+        m_ends.push_back(m_text.size());
     }
-    out = serial;
-    return true;
+    std::size_t size() const { return m_ends.size(); }
+    std::string_view operator[](std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_text).substr(begin, m_ends[i] - begin);
+    }
+
+private:
+    std::string m_text;
+    std::vector<std::size_t> m_ends;
+};
+
+// A <c> element of a sheet, copied out of the scanner.
+struct CellXml
+{
+    enum class Type : std::uint8_t
+    {
+        Number,
+        SharedString,
+        FormulaString,
+        InlineString,
+        Boolean,
+        Error,
+        IsoDate,
+    };
+    int row = 0;
+    int column = 0;
+    Type type = Type::Number;
+    long long style = -1;
+    bool haveValue = false;
+    bool formula = false;
+    bool haveInline = false;
+    std::string value;
+    std::string inlineText;
+};
+
+CellXml::Type cellType(std::string_view t)
+{
+    if (t == "s")
+        return CellXml::Type::SharedString;
+    if (t == "str")
+        return CellXml::Type::FormulaString;
+    if (t == "inlineStr")
+        return CellXml::Type::InlineString;
+    if (t == "b")
+        return CellXml::Type::Boolean;
+    if (t == "e")
+        return CellXml::Type::Error;
+    if (t == "d")
+        return CellXml::Type::IsoDate;
+    return CellXml::Type::Number;
 }
 
 class XlsxReader
 {
 public:
-    XlsxReader(const std::string& path, const ReadLimits& limits)
-        : m_zip(path), m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes},
+    XlsxReader(const std::string& path, const ReadLimits& limits, const Streaming& streaming)
+        : m_zip(path), m_limits(limits),
+          m_streaming(streaming), m_budget{limits.maxCells, limits.maxTextBytes},
           m_inflateLeft(limits.maxInflatedBytes > UINT64_MAX / 2 ? UINT64_MAX : 2 * limits.maxInflatedBytes)
     {
     }
@@ -271,26 +280,21 @@ public:
     ReadResult run();
 
 private:
-    ReadError part(const std::string& name, std::string& out) const
-    {
-        return inflate(name, out, m_limits.maxInflatedBytes);
-    }
     // Parts parsed as one tree (relationships, workbook, styles) cost some ten times their size
     // in memory; real ones stay far below this.
     ReadError indexPart(const std::string& name, std::string& out) const
     {
-        return inflate(name, out, std::min<std::uint64_t>(m_limits.maxInflatedBytes, kIndexPartCap));
+        const ReadError e =
+            m_zip.read(name, out, std::min({m_limits.maxInflatedBytes, kIndexPartCap, m_inflateLeft}));
+        if (e == ReadError::None)
+            spend(out.size());
+        return e;
     }
     // The whole package shares one budget as well: a sheet list naming one large part a hundred
     // times, or a hundred parts each just under the cap, kept the reader inflating for minutes
     // from a file of a few hundred kilobytes.
-    ReadError inflate(const std::string& name, std::string& out, std::uint64_t cap) const
-    {
-        const ReadError e = m_zip.read(name, out, std::min(cap, m_inflateLeft));
-        if (e == ReadError::None)
-            m_inflateLeft -= std::min<std::uint64_t>(out.size(), m_inflateLeft);
-        return e;
-    }
+    void spend(std::uint64_t bytes) const { m_inflateLeft -= std::min(bytes, m_inflateLeft); }
+    std::uint64_t partCap() const { return std::min(m_limits.maxInflatedBytes, m_inflateLeft); }
 
     static constexpr std::uint64_t kIndexPartCap = 32u << 20;
     std::map<std::string, Rel> rels(const std::string& source) const;
@@ -300,15 +304,41 @@ private:
     }
     ReadError readStyles(const std::string& name);
     ReadError readSharedStrings(const std::string& name);
+    bool resolveSharedStrings(Sheet& sheet);
+    ReadError scanSharedStrings(XmlScanner& x);
     ReadError readSheet(const std::string& name, Sheet& sheet);
+    ReadError scanSheet(XmlScanner& x, Sheet& sheet);
+    enum class RowsEnd
+    {
+        Closed,   // the end of sheetData
+        RowLimit, // a row past the last one read
+        Malformed,
+        TooLarge,
+    };
+    RowsEnd sheetRows(XmlScanner& x, Sheet& sheet);
+    RowsEnd row(XmlScanner& x, int rowNum, Sheet& sheet);
+    void cellAttributes(XmlScanner& x, int rowNum, int& column, CellXml& cell);
+    bool cellContent(XmlScanner& x, CellXml& cell);
+    std::optional<Cell> cellOf(CellXml& xml);
+    bool kept(int row, int column) const
+    {
+        return row >= 1 && row <= m_limits.maxRow && column >= m_limits.firstColumn &&
+               column <= m_limits.maxColumn;
+    }
 
     ZipArchive m_zip;
     ReadLimits m_limits;
+    Streaming m_streaming;
     CellBudget m_budget;
     mutable std::uint64_t m_inflateLeft;
     bool m_date1904 = false;
     std::vector<bool> m_dateStyle;
-    std::vector<std::string> m_strings;
+    SharedStrings m_strings;
+    // The highest shared-string index a kept cell refers to; -1 for none.
+    long long m_lastString = -1;
+    std::string m_attrBuf;
+    std::string m_textBuf;
+    CellXml m_cell; // reused, so that its strings keep their room from cell to cell
 };
 
 std::map<std::string, Rel> XlsxReader::rels(const std::string& source) const
@@ -367,21 +397,17 @@ ReadError XlsxReader::readStyles(const std::string& name)
 
 ReadError XlsxReader::readSharedStrings(const std::string& name)
 {
-    std::string xml;
-    const ReadError e = part(name, xml);
-    if (e == ReadError::NotFound)
-        return ReadError::None;
-    if (e != ReadError::None)
-        return e;
-    // The declared count only sizes the table; each item costs at least "<si/>".
-    if (const std::size_t at = xml.find("uniqueCount=\""); at != std::string::npos && at < 4096) {
-        long long n = 0;
-        std::from_chars(xml.data() + at + 13, xml.data() + xml.size(), n);
-        if (n > 0)
-            m_strings.reserve(
-                static_cast<std::size_t>(std::min<long long>(n, static_cast<long long>(xml.size() / 5))));
-    }
-    XmlScanner x(xml);
+    ScannedPart part;
+    if (const ReadError e = part.open(m_zip, name, partCap(), m_streaming); e != ReadError::None)
+        return e == ReadError::NotFound ? ReadError::None : e;
+    const ReadError e = scanSharedStrings(part.scanner());
+    spend(part.inflated());
+    return e == ReadError::Corrupt ? part.failure() : e;
+}
+
+ReadError XlsxReader::scanSharedStrings(XmlScanner& x)
+{
+    std::string item;
     for (;;) {
         switch (x.next()) {
         case XmlScanner::Event::Done:
@@ -389,10 +415,24 @@ ReadError XlsxReader::readSharedStrings(const std::string& name)
         case XmlScanner::Event::Error:
             return ReadError::Corrupt;
         case XmlScanner::Event::Start:
-            if (x.depth() == 2 && x.localName() == "si") {
-                m_strings.emplace_back();
-                if (!stringItem(x, m_strings.back()))
+            if (x.depth() == 1) {
+                // The declared count only sizes the table, and only so far: a lie costs little.
+                std::string_view an, av;
+                long long n = 0;
+                while (x.nextAttribute(an, av))
+                    if (an == "uniqueCount" && parseInt(av, n) && n > 0)
+                        m_strings.reserve(static_cast<std::size_t>(std::min<long long>(n, 1 << 16)));
+            } else if (x.depth() == 2 && x.localName() == "si") {
+                // Past the last string a kept cell refers to, the items are only checked.
+                if (static_cast<long long>(m_strings.size()) > m_lastString) {
+                    if (!x.skipTo(x.depth()))
+                        return ReadError::Corrupt;
+                    break;
+                }
+                item.clear();
+                if (!stringItem(x, item, m_textBuf))
                     return ReadError::Corrupt;
+                m_strings.add(item);
             }
             break;
         default:
@@ -401,158 +441,242 @@ ReadError XlsxReader::readSharedStrings(const std::string& name)
     }
 }
 
+// Gives the cells that refer to the shared-string table their text; a cell whose index the
+// table does not reach is dropped. False when the texts go over the budget.
+bool XlsxReader::resolveSharedStrings(Sheet& sheet)
+{
+    bool fits = true;
+    sheet.forEachStored([&](Cell& cell) {
+        if (cell.sharedString < 0 || !fits)
+            return;
+        const auto idx = static_cast<std::size_t>(cell.sharedString);
+        if (idx >= m_strings.size()) {
+            cell = Cell{};
+            return;
+        }
+        const std::string_view text = m_strings[idx];
+        fits = m_budget.takeText(text.size());
+        cell.text = text;
+    });
+    return fits;
+}
+
 ReadError XlsxReader::readSheet(const std::string& name, Sheet& sheet)
 {
-    std::string xml;
-    const ReadError e = part(name, xml);
-    if (e != ReadError::None)
+    ScannedPart part;
+    if (const ReadError e = part.open(m_zip, name, partCap(), m_streaming); e != ReadError::None)
         return e;
-    // A cell takes at least some 20 bytes of XML ("<c r="A1"><v>1</v></c>"): size the sheet from the
-    // part so that it is not moved around while it grows.
-    sheet.reserveCells(static_cast<std::size_t>(std::min<std::uint64_t>(xml.size() / 48, m_budget.left)));
-    XmlScanner x(xml);
+    // A cell takes some 20 bytes of XML at least ("<c r="A1"><v>1</v></c>"): a sheet inflated
+    // whole is sized from its part, so that it is not moved around while it grows.
+    if (part.whole())
+        sheet.reserveCells(
+            static_cast<std::size_t>(std::min<std::uint64_t>(part.inflated() / 48, m_budget.left)));
+    const ReadError e = scanSheet(part.scanner(), sheet);
+    spend(part.inflated());
+    return e == ReadError::Corrupt ? part.failure() : e;
+}
+
+ReadError XlsxReader::scanSheet(XmlScanner& x, Sheet& sheet)
+{
     using Event = XmlScanner::Event;
-    std::size_t dataDepth = 0; // depth of <sheetData> while inside it
+    // Only the first sheetData counts; the rest of the document is only checked.
     bool dataSeen = false;
-    bool inRow = false;
-    int rowNum = 0;
-    int col = 0;
-    std::string valueBuf, typeBuf, refBuf, styleBuf;
     for (;;) {
         const Event ev = x.next();
         if (ev == Event::Done)
             return ReadError::None;
         if (ev == Event::Error)
             return ReadError::Corrupt;
-        if (dataDepth == 0) {
-            // Only the first sheetData counts; the rest of the document is only checked.
-            if (ev == Event::Start && !dataSeen && x.localName() == "sheetData") {
-                dataDepth = x.depth();
-                dataSeen = true;
-            }
+        if (ev != Event::Start || dataSeen || x.localName() != "sheetData")
             continue;
-        }
-        if (ev == Event::End && x.depth() < dataDepth) {
-            dataDepth = 0;
-            continue;
-        }
-        if (ev != Event::Start)
-            continue;
-        if (x.depth() == dataDepth + 1) {
-            inRow = x.localName() == "row";
-            if (!inRow)
-                continue;
-            std::string_view an, av;
-            long long rn = 0;
-            bool haveRow = false;
-            while (x.nextAttribute(an, av))
-                if (an == "r")
-                    haveRow = parseInt(attrValue(av, refBuf), rn) && rn > 0 && rn <= (1 << 30);
-            rowNum = haveRow ? static_cast<int>(rn) : rowNum + 1;
-            col = 0;
-            continue;
-        }
-        if (!inRow || x.depth() != dataDepth + 2 || x.localName() != "c")
-            continue;
-        std::string_view ref, type = "n", style;
-        bool haveRef = false, haveStyle = false;
-        std::string_view an, av;
-        while (x.nextAttribute(an, av)) {
-            if (an == "r")
-                ref = attrValue(av, refBuf), haveRef = true;
-            else if (an == "t")
-                type = attrValue(av, typeBuf);
-            else if (an == "s")
-                style = attrValue(av, styleBuf), haveStyle = true;
-        }
-        int cellRow = rowNum;
-        int refCol = 0, refRow = 0;
-        if (haveRef && parseRef(ref, refCol, refRow)) {
-            col = refCol;
-            if (refRow > 0)
-                cellRow = refRow;
-        } else {
-            ++col;
-        }
-        // The cell's children: its value, formula and inline string.
-        const std::size_t cellDepth = x.depth();
-        bool haveValue = false, formula = false, haveInline = false;
-        std::string_view value;
-        std::string inlineText;
-        for (;;) {
-            const Event ce = x.next();
-            if (ce == Event::Error || ce == Event::Done)
-                return ReadError::Corrupt;
-            if (ce == Event::End && x.depth() < cellDepth)
-                break;
-            if (ce != Event::Start || x.depth() != cellDepth + 1)
-                continue;
-            const std::string_view kn = x.localName();
-            if (kn == "v") {
-                haveValue = true;
-                if (!elementText(x, valueBuf, value))
-                    return ReadError::Corrupt;
-            } else if (kn == "f") {
-                formula = true;
-            } else if (kn == "is") {
-                haveInline = true;
-                inlineText.clear();
-                if (!stringItem(x, inlineText))
-                    return ReadError::Corrupt;
-            }
-        }
-        if (cellRow > m_limits.maxRow || col > m_limits.maxColumn || cellRow < 1 || col < 1)
-            continue;
-        Cell cell;
-        if (type == "s") {
-            long long idx = -1;
-            if (!haveValue || !parseInt(value, idx) || idx < 0 ||
-                idx >= static_cast<long long>(m_strings.size()))
-                continue;
-            cell.type = Cell::Type::Text;
-            cell.text = m_strings[static_cast<std::size_t>(idx)];
-            cell.sharedString = static_cast<std::int32_t>(idx);
-        } else if (type == "str") {
-            if (!haveValue && !formula)
-                continue;
-            cell.type = Cell::Type::Text;
-            if (haveValue) {
-                cell.text = value;
-                unescapeOoxml(cell.text);
-            }
-        } else if (type == "inlineStr") {
-            if (!haveInline)
-                continue;
-            cell.type = Cell::Type::Text;
-            cell.text = std::move(inlineText);
-        } else if (!haveValue) {
-            continue; // only a style, or a formula without a cached value
-        } else if (type == "b") {
-            cell.type = Cell::Type::Boolean;
-            cell.number = (value == "1" || value == "true") ? 1 : 0;
-        } else if (type == "e") {
-            cell.type = Cell::Type::Error;
-            cell.text = value;
-        } else if (type == "d") {
-            if (!isoToSerial(value, cell.number))
-                continue;
-            cell.type = Cell::Type::Date;
-        } else {
-            if (!parseNumber(value, cell.number))
-                continue;
-            cell.type = Cell::Type::Number;
-            long long s = 0;
-            if (haveStyle && parseInt(style, s) && s >= 0 && s < static_cast<long long>(m_dateStyle.size()) &&
-                m_dateStyle[static_cast<std::size_t>(s)]) {
-                cell.type = Cell::Type::Date;
-                if (m_date1904)
-                    cell.number += 1462;
-            }
-        }
-        if (!m_budget.take(cell))
+        dataSeen = true;
+        switch (sheetRows(x, sheet)) {
+        case RowsEnd::Closed:
+            break;
+        case RowsEnd::RowLimit:
+            return ReadError::None; // nothing below is ever read: the rest stays packed
+        case RowsEnd::Malformed:
+            return ReadError::Corrupt;
+        case RowsEnd::TooLarge:
             return ReadError::TooLarge;
-        sheet.setCell(cellRow, col, std::move(cell));
+        }
     }
+}
+
+// The rows of the sheetData element whose start tag the scanner just read.
+XlsxReader::RowsEnd XlsxReader::sheetRows(XmlScanner& x, Sheet& sheet)
+{
+    using Event = XmlScanner::Event;
+    const std::size_t dataDepth = x.depth();
+    int rowNum = 0;
+    for (;;) {
+        const Event ev = x.next();
+        if (ev == Event::Error || ev == Event::Done)
+            return RowsEnd::Malformed;
+        if (ev == Event::End && x.depth() < dataDepth)
+            return RowsEnd::Closed;
+        if (ev != Event::Start || x.depth() != dataDepth + 1 || x.localName() != "row")
+            continue;
+        std::string_view an, av;
+        long long rn = 0;
+        bool haveRow = false;
+        while (x.nextAttribute(an, av))
+            if (an == "r")
+                haveRow = parseInt(attrValue(av, m_attrBuf), rn) && rn > 0 && rn <= (1 << 30);
+        rowNum = haveRow ? static_cast<int>(rn) : rowNum + 1;
+        if (rowNum > m_limits.maxRow)
+            return RowsEnd::RowLimit;
+        if (const RowsEnd end = row(x, rowNum, sheet); end != RowsEnd::Closed)
+            return end;
+    }
+}
+
+// The cells of the row element whose start tag the scanner just read, up to its end tag.
+XlsxReader::RowsEnd XlsxReader::row(XmlScanner& x, int rowNum, Sheet& sheet)
+{
+    using Event = XmlScanner::Event;
+    const std::size_t rowDepth = x.depth();
+    int column = 0;
+    for (;;) {
+        const Event ev = x.next();
+        if (ev == Event::Error || ev == Event::Done)
+            return RowsEnd::Malformed;
+        if (ev == Event::End && x.depth() < rowDepth)
+            return RowsEnd::Closed;
+        if (ev != Event::Start || x.depth() != rowDepth + 1 || x.localName() != "c")
+            continue;
+        CellXml& xml = m_cell;
+        cellAttributes(x, rowNum, column, xml);
+        if (!kept(xml.row, xml.column)) {
+            if (!x.skipTo(x.depth()))
+                return RowsEnd::Malformed;
+            continue;
+        }
+        if (!cellContent(x, xml))
+            return RowsEnd::Malformed;
+        std::optional<Cell> cell = cellOf(xml);
+        if (!cell)
+            continue;
+        if (!m_budget.take(*cell))
+            return RowsEnd::TooLarge;
+        sheet.setCell(xml.row, xml.column, std::move(*cell));
+    }
+}
+
+// The position, type and style of a cell; a cell without a usable reference follows the one
+// before it in its row.
+void XlsxReader::cellAttributes(XmlScanner& x, int rowNum, int& column, CellXml& cell)
+{
+    bool haveRef = false;
+    int refCol = 0, refRow = 0;
+    cell.type = CellXml::Type::Number;
+    cell.style = -1;
+    std::string_view an, av;
+    while (x.nextAttribute(an, av)) {
+        if (an == "r") {
+            haveRef = parseRef(attrValue(av, m_attrBuf), refCol, refRow);
+        } else if (an == "t") {
+            cell.type = cellType(attrValue(av, m_attrBuf));
+        } else if (an == "s") {
+            long long s = -1;
+            cell.style = parseInt(attrValue(av, m_attrBuf), s) ? s : -1;
+        }
+    }
+    cell.row = rowNum;
+    if (haveRef) {
+        column = refCol;
+        if (refRow > 0)
+            cell.row = refRow;
+    } else {
+        ++column;
+    }
+    cell.column = column;
+}
+
+// The cell's children: its value, formula and inline string.
+bool XlsxReader::cellContent(XmlScanner& x, CellXml& cell)
+{
+    using Event = XmlScanner::Event;
+    cell.haveValue = cell.formula = cell.haveInline = false;
+    const std::size_t cellDepth = x.depth();
+    for (;;) {
+        const Event ev = x.next();
+        if (ev == Event::Error || ev == Event::Done)
+            return false;
+        if (ev == Event::End && x.depth() < cellDepth)
+            return true;
+        if (ev != Event::Start || x.depth() != cellDepth + 1)
+            continue;
+        const std::string_view name = x.localName();
+        if (name == "v") {
+            cell.haveValue = true;
+            if (!elementText(x, cell.value))
+                return false;
+        } else if (name == "f") {
+            cell.formula = true;
+        } else if (name == "is") {
+            cell.haveInline = true;
+            cell.inlineText.clear();
+            if (!stringItem(x, cell.inlineText, m_textBuf))
+                return false;
+        }
+    }
+}
+
+std::optional<Cell> XlsxReader::cellOf(CellXml& xml)
+{
+    RawValue raw;
+    raw.text = xml.value;
+    switch (xml.type) {
+    case CellXml::Type::SharedString: {
+        // The text is filled in once the table is read (resolveSharedStrings).
+        long long idx = -1;
+        if (!xml.haveValue || !parseInt(xml.value, idx) || idx < 0 || idx > INT32_MAX)
+            return std::nullopt;
+        raw.kind = RawValue::Kind::Text;
+        raw.text = {};
+        std::optional<Cell> cell = toCell(raw);
+        cell->sharedString = static_cast<std::int32_t>(idx);
+        m_lastString = std::max(m_lastString, idx);
+        return cell;
+    }
+    case CellXml::Type::FormulaString:
+        if (!xml.haveValue && !xml.formula)
+            return std::nullopt;
+        raw.kind = RawValue::Kind::Text;
+        if (xml.haveValue)
+            unescapeOoxml(xml.value);
+        raw.text = xml.haveValue ? std::string_view(xml.value) : std::string_view();
+        return toCell(raw);
+    case CellXml::Type::InlineString:
+        if (!xml.haveInline)
+            return std::nullopt;
+        raw.kind = RawValue::Kind::Text;
+        raw.text = xml.inlineText;
+        return toCell(raw);
+    default:
+        break;
+    }
+    if (!xml.haveValue)
+        return std::nullopt; // only a style, or a formula without a cached value
+    switch (xml.type) {
+    case CellXml::Type::Boolean:
+        raw.kind = RawValue::Kind::Boolean;
+        break;
+    case CellXml::Type::Error:
+        raw.kind = RawValue::Kind::Error;
+        break;
+    case CellXml::Type::IsoDate:
+        raw.kind = RawValue::Kind::IsoDate;
+        break;
+    default:
+        raw.kind = RawValue::Kind::Number;
+        raw.dateStyle = xml.style >= 0 && xml.style < static_cast<long long>(m_dateStyle.size()) &&
+                        m_dateStyle[static_cast<std::size_t>(xml.style)];
+        raw.date1904 = m_date1904;
+        break;
+    }
+    return toCell(raw);
 }
 
 ReadResult XlsxReader::run()
@@ -586,8 +710,6 @@ ReadResult XlsxReader::run()
     }
     if (const ReadError e = readStyles(stylesPart); e != ReadError::None)
         return fail(e, stylesPart);
-    if (const ReadError e = readSharedStrings(stringsPart); e != ReadError::None)
-        return fail(e, stringsPart);
 
     Workbook book;
     for (pugi::xml_node s : childLocal(root, "sheets").children()) {
@@ -600,11 +722,20 @@ ReadResult XlsxReader::run()
         sheet.name = attrLocal(s, "name").value();
         if (const ReadError e = readSheet(rel->second.target, sheet); e != ReadError::None)
             return fail(e, rel->second.target);
-        sheet.settle();
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty())
         return failure(ReadError::NoWorksheet);
+    // The shared strings come after the sheets and are kept only as far as the cells kept refer
+    // to them: writers number them in the order of first use, so a tall sheet read to its last
+    // row kept needs the head of the table. The rest is still checked, as any part is.
+    if (const ReadError e = readSharedStrings(stringsPart); e != ReadError::None)
+        return fail(e, stringsPart);
+    for (Sheet& sheet : book.sheets) {
+        if (!resolveSharedStrings(sheet))
+            return failure(ReadError::TooLarge);
+        sheet.settle();
+    }
     ReadResult result;
     result.workbook = std::move(book);
     return result;
@@ -612,14 +743,9 @@ ReadResult XlsxReader::run()
 
 } // namespace
 
-bool isoDateToSerial(std::string_view iso, double& out)
+ReadResult readXlsx(const std::string& path, const ReadLimits& limits, const Streaming& streaming)
 {
-    return isoToSerial(iso, out);
-}
-
-ReadResult readXlsx(const std::string& path, const ReadLimits& limits)
-{
-    return XlsxReader(path, limits).run();
+    return XlsxReader(path, limits, streaming).run();
 }
 
 } // namespace wb::detail

@@ -75,89 +75,107 @@ std::string reasonOf(lxw_error error)
     }
 }
 
+std::string writeRowHeights(lxw_worksheet* ws, const SheetStyle& style)
+{
+    if (style.defaultRowHeight)
+        worksheet_set_default_row(ws, *style.defaultRowHeight, LXW_FALSE);
+    for (const auto& [row, height] : style.rowHeights) {
+        if (row < 1)
+            continue;
+        // The library drops a height equal to its built-in standard height even when the
+        // sheet's default differs; a hair above it is kept and still written as the standard.
+        const double h = height == LXW_DEF_ROW_HEIGHT ? std::nextafter(height, 16.0) : height;
+        if (lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), h, nullptr))
+            return reasonOf(e);
+    }
+    return {};
+}
+
+std::string writeColumns(lxw_worksheet* ws, const SheetStyle& style, Formats& formats)
+{
+    // Neighbouring columns that look alike share one column record.
+    for (auto it = style.columns.begin(); it != style.columns.end();) {
+        const int first = it->first;
+        int last = first;
+        auto next = std::next(it);
+        while (next != style.columns.end() && next->first == last + 1 && next->second == it->second) {
+            last = next->first;
+            ++next;
+        }
+        if (first >= 1) {
+            const ColumnStyle& cs = it->second;
+            const double width = cs.width ? *cs.width : LXW_DEF_COL_WIDTH;
+            if (lxw_error e =
+                    worksheet_set_column(ws, static_cast<lxw_col_t>(first - 1),
+                                         static_cast<lxw_col_t>(last - 1), width, formats.get(&cs, 0)))
+                return reasonOf(e);
+        }
+        it = next;
+    }
+    return {};
+}
+
+lxw_error writeCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Cell& cell,
+                    const ColumnStyle* look, Formats& formats)
+{
+    switch (cell.type) {
+    case Cell::Type::Number:
+        return worksheet_write_number(ws, row, col, cell.number, formats.get(look, 0));
+    case Cell::Type::Date:
+        return worksheet_write_number(ws, row, col, cell.number, formats.get(look, dateKind(cell.number)));
+    case Cell::Type::Boolean:
+        return worksheet_write_boolean(ws, row, col, cell.number != 0, formats.get(look, 0));
+    case Cell::Type::Text:
+    case Cell::Type::Error: // no way to store an error value itself: kept as its text
+        return worksheet_write_string(ws, row, col, cell.text.c_str(), formats.get(look, 0));
+    case Cell::Type::Empty:
+        break;
+    }
+    return LXW_NO_ERROR;
+}
+
+std::string writeCells(lxw_worksheet* ws, const Sheet& sheet, const SheetStyle& style, Formats& formats)
+{
+    for (int r = 1; r <= sheet.lastRow(); ++r) {
+        std::string error;
+        sheet.forEachInRow(r, [&](int column, const Cell& cell) {
+            if (!error.empty() || cell.empty())
+                return;
+            const auto cs = style.columns.find(column);
+            const ColumnStyle* look = cs == style.columns.end() ? nullptr : &cs->second;
+            const lxw_error e = writeCell(ws, static_cast<lxw_row_t>(r - 1),
+                                          static_cast<lxw_col_t>(column - 1), cell, look, formats);
+            if (e != LXW_NO_ERROR)
+                error = reasonOf(e);
+        });
+        if (!error.empty())
+            return error;
+    }
+    return {};
+}
+
 // Builds every part; the caller closes (writes) the workbook.
 std::string fill(lxw_workbook* out, const Workbook& book, const std::vector<SheetStyle>& styles)
 {
     Formats formats(out);
     if (book.sheets.empty())
         return "工作簿中没有工作表";
+    static const SheetStyle kNoStyle;
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         const Sheet& sheet = book.sheets[i];
-        static const SheetStyle kNoStyle;
         const SheetStyle& style = i < styles.size() ? styles[i] : kNoStyle;
-
         if (workbook_validate_sheet_name(out, sheet.name.c_str()) != LXW_NO_ERROR)
             return "工作表名称“" + sheet.name + "”无效";
         lxw_worksheet* ws = workbook_add_worksheet(out, sheet.name.c_str());
         if (!ws)
             return "工作表名称“" + sheet.name + "”无效";
-
-        if (style.defaultRowHeight)
-            worksheet_set_default_row(ws, *style.defaultRowHeight, LXW_FALSE);
-        for (const auto& [row, height] : style.rowHeights) {
-            if (row < 1)
-                continue;
-            // The library drops a height equal to its built-in standard height even when the
-            // sheet's default differs; a hair above it is kept and still written as the standard.
-            const double h = height == LXW_DEF_ROW_HEIGHT ? std::nextafter(height, 16.0) : height;
-            if (lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), h, nullptr))
-                return reasonOf(e);
-        }
-
-        // Neighbouring columns that look alike share one column record.
-        for (auto it = style.columns.begin(); it != style.columns.end();) {
-            const int first = it->first;
-            int last = first;
-            auto next = std::next(it);
-            while (next != style.columns.end() && next->first == last + 1 && next->second == it->second) {
-                last = next->first;
-                ++next;
-            }
-            if (first >= 1) {
-                const ColumnStyle& cs = it->second;
-                const double width = cs.width ? *cs.width : LXW_DEF_COL_WIDTH;
-                if (lxw_error e =
-                        worksheet_set_column(ws, static_cast<lxw_col_t>(first - 1),
-                                             static_cast<lxw_col_t>(last - 1), width, formats.get(&cs, 0)))
-                    return reasonOf(e);
-            }
-            it = next;
-        }
-
-        for (int r = 1; r <= sheet.lastRow(); ++r) {
-            std::string error;
-            sheet.forEachInRow(r, [&](int column, const Cell& cell) {
-                if (!error.empty() || cell.empty())
-                    return;
-                const auto cs = style.columns.find(column);
-                const ColumnStyle* look = cs == style.columns.end() ? nullptr : &cs->second;
-                const auto row = static_cast<lxw_row_t>(r - 1);
-                const auto col = static_cast<lxw_col_t>(column - 1);
-                lxw_error e = LXW_NO_ERROR;
-                switch (cell.type) {
-                case Cell::Type::Number:
-                    e = worksheet_write_number(ws, row, col, cell.number, formats.get(look, 0));
-                    break;
-                case Cell::Type::Date:
-                    e = worksheet_write_number(ws, row, col, cell.number,
-                                               formats.get(look, dateKind(cell.number)));
-                    break;
-                case Cell::Type::Boolean:
-                    e = worksheet_write_boolean(ws, row, col, cell.number != 0, formats.get(look, 0));
-                    break;
-                case Cell::Type::Text:
-                case Cell::Type::Error: // no way to store an error value itself: kept as its text
-                    e = worksheet_write_string(ws, row, col, cell.text.c_str(), formats.get(look, 0));
-                    break;
-                case Cell::Type::Empty:
-                    break;
-                }
-                if (e != LXW_NO_ERROR)
-                    error = reasonOf(e);
-            });
-            if (!error.empty())
-                return error;
-        }
+        std::string error = writeRowHeights(ws, style);
+        if (error.empty())
+            error = writeColumns(ws, style, formats);
+        if (error.empty())
+            error = writeCells(ws, sheet, style, formats);
+        if (!error.empty())
+            return error;
     }
     return {};
 }

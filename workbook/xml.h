@@ -5,7 +5,6 @@
 #include <pugixml.hpp>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,27 +42,5 @@ inline const char* textOf(const pugi::xml_node& n)
 
 // Parses a document in place; false on a DOCTYPE or a syntax error.
 bool parseInPlace(pugi::xml_document& doc, std::string& xml, unsigned flags = kParseFlags);
-
-// A position in a document's text: the tag scanner below walks elements without building a tree.
-struct ElementSpan
-{
-    std::size_t begin = 0;        // '<' of the start tag
-    std::size_t contentBegin = 0; // after the start tag's '>'
-    std::size_t contentEnd = 0;   // '<' of the end tag (contentBegin for an empty element)
-    std::size_t end = 0;          // after the end tag
-    std::string_view qname;
-};
-
-// Calls fn for each child element of the content that starts at begin and runs to its parent's
-// end tag (or to the end of the text), skipping text, comments, CDATA and processing
-// instructions. Returns false on malformed markup; fn returns false to stop early.
-// With atStart, fn is called as soon as a child's start tag is read (contentEnd and end are then
-// unknown, 0) and the walk stops there: a quick way to find an element without scanning it.
-bool forEachChild(std::string_view xml, std::size_t begin, const std::function<bool(const ElementSpan&)>& fn,
-                  bool atStart = false);
-
-// Parses a run of whole elements as a fragment, in place (the bytes are changed).
-bool parseFragment(pugi::xml_document& doc, std::string& xml, std::size_t begin, std::size_t end,
-                   unsigned flags);
 
 } // namespace wb::detail

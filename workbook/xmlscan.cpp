@@ -125,63 +125,117 @@ XmlScanner::XmlScanner(const std::string& doc) : m_pos(doc.data()), m_end(doc.da
     m_attrs.resize(8);
 }
 
+XmlScanner::XmlScanner(XmlSource& source, std::size_t chunk)
+    : m_source(&source), m_chunk(std::max<std::size_t>(chunk, 1)), m_sourceDone(false)
+{
+    m_buffer.resize(m_chunk + 1);
+    m_pos = m_end = m_buffer.data();
+    *m_buffer.data() = '\0';
+    // The byte order mark may come in pieces.
+    while (m_end - m_pos < 3 && more())
+        refill(m_pos);
+    if (startsWith(m_pos, m_end, "\xEF\xBB\xBF"))
+        m_pos += 3;
+    m_open.reserve(16);
+    m_attrs.resize(8);
+}
+
+void XmlScanner::keepOpenNames()
+{
+    std::size_t size = 0;
+    for (const std::string_view name : m_open)
+        size += name.size();
+    std::string names;
+    names.reserve(size);
+    for (const std::string_view name : m_open)
+        names.append(name);
+    m_openNames = std::move(names);
+    std::size_t at = 0;
+    for (std::string_view& name : m_open) {
+        name = std::string_view(m_openNames).substr(at, name.size());
+        at += name.size();
+    }
+}
+
+void XmlScanner::refill(const char* from)
+{
+    keepOpenNames();
+    const std::size_t keep = static_cast<std::size_t>(m_end - from);
+    // An item longer than a chunk makes room for itself: memory follows the longest item, not
+    // the document.
+    if (m_buffer.size() < keep + m_chunk + 1) {
+        std::vector<char> bigger(std::max(m_buffer.size() * 2, keep + m_chunk + 1));
+        std::memcpy(bigger.data(), from, keep);
+        m_buffer.swap(bigger);
+    } else if (keep > 0) {
+        std::memmove(m_buffer.data(), from, keep);
+    }
+    const std::size_t got = m_source->read(m_buffer.data() + keep, m_chunk);
+    if (got == 0)
+        m_sourceDone = true;
+    m_pos = m_buffer.data();
+    m_end = m_pos + keep + got;
+    *const_cast<char*>(m_end) = '\0';
+}
+
 XmlScanner::Event XmlScanner::next()
 {
     if (m_failed)
         return Event::Error;
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        m_open.pop_back();
+        popOpen();
         return Event::End;
     }
     for (;;) {
-        if (m_pos >= m_end)
+        const Event e = item();
+        if (e != kMore)
+            return e;
+        refill(m_pos);
+    }
+}
+
+XmlScanner::Event XmlScanner::item()
+{
+    for (;;) {
+        if (m_pos >= m_end) {
+            if (more())
+                return kMore;
             return m_open.empty() && m_sawRoot ? Event::Done : fail();
+        }
         if (*m_pos != '<') {
             const auto* lt =
                 static_cast<const char*>(std::memchr(m_pos, '<', static_cast<std::size_t>(m_end - m_pos)));
-            if (!lt)
-                lt = m_end;
-            m_text = std::string_view(m_pos, static_cast<std::size_t>(lt - m_pos));
-            m_pos = lt;
-            if (m_open.empty()) {
-                // Before or after the root only space may stand.
-                for (const char c : m_text)
-                    if (!isSpace(c))
-                        return fail();
-                continue;
-            }
-            m_cdata = false;
-            m_plain = true;
-            for (const char c : m_text)
-                if (cls(c) & kTextSpecial) {
-                    if (c == '\0')
-                        return fail();
-                    m_plain = false;
-                }
-            return Event::Text;
+            const Event e = text(lt);
+            if (e == Event::Text && m_open.empty())
+                continue; // space before or after the root
+            return e;
         }
-        const char c = m_pos[1]; // the NUL after the document when '<' is its last byte
+        const char c = m_pos[1]; // the NUL after the held bytes when '<' is the last of them
         if (c == '/')
             return endTag();
         if (c == '?') {
             const char* close = find(m_pos + 2, m_end, "?>");
             if (!close)
-                return fail();
+                return incomplete(m_end);
             m_pos = close + 2;
             continue;
         }
         if (c == '!') {
+            if (m_end - m_pos < 9 && more())
+                return kMore;
             if (startsWith(m_pos, m_end, "<!--")) {
                 const char* close = find(m_pos + 4, m_end, "-->");
                 if (!close)
-                    return fail();
+                    return incomplete(m_end);
                 m_pos = close + 3;
                 continue;
             }
             if (startsWith(m_pos, m_end, "<![CDATA[")) {
                 const char* close = find(m_pos + 9, m_end, "]]>");
-                if (!close || m_open.empty())
+                if (!close)
+                    return incomplete(m_end);
+                if (m_open.empty())
                     return fail();
                 m_text = std::string_view(m_pos + 9, static_cast<std::size_t>(close - m_pos - 9));
                 m_pos = close + 3;
@@ -191,19 +245,57 @@ XmlScanner::Event XmlScanner::next()
             }
             return fail(); // a DOCTYPE or another declaration: never read
         }
+        if (c == '\0' && m_pos + 1 >= m_end && more())
+            return kMore;
         return startTag();
     }
 }
 
+XmlScanner::Event XmlScanner::text(const char* lt)
+{
+    const char* stop = lt ? lt : m_end;
+    if (!lt && more()) {
+        // The run goes on in the next chunk: hand out what is held, short of a reference or a
+        // CR LF that the chunk may cut in two.
+        const std::size_t held = static_cast<std::size_t>(m_end - m_pos);
+        const std::string_view tail(m_pos + (held > 16 ? held - 16 : 0), std::min<std::size_t>(held, 16));
+        const std::size_t amp = tail.rfind('&');
+        if (amp != std::string_view::npos)
+            stop = tail.data() + amp;
+        else if (stop[-1] == '\r')
+            --stop;
+        if (stop == m_pos)
+            return kMore;
+    }
+    m_text = std::string_view(m_pos, static_cast<std::size_t>(stop - m_pos));
+    m_pos = stop;
+    if (m_open.empty()) {
+        // Before or after the root only space may stand.
+        for (const char c : m_text)
+            if (!isSpace(c))
+                return fail();
+        return Event::Text;
+    }
+    m_cdata = false;
+    m_plain = true;
+    for (const char c : m_text)
+        if (cls(c) & kTextSpecial) {
+            if (c == '\0')
+                return fail();
+            m_plain = false;
+        }
+    return Event::Text;
+}
+
 XmlScanner::Event XmlScanner::startTag()
 {
-    // Every loop below stops at the NUL that follows the document at the latest; a stop
+    // Every loop below stops at the NUL that follows the held bytes at the latest; a stop
     // before m_end at a NUL is a NUL inside the document, which is malformed.
     const char* nameBegin = m_pos + 1;
     const char* colon;
     const char* p = scanName(nameBegin, colon);
     if (p == nameBegin || (!(cls(*p) & kSpace) && *p != '>' && *p != '/'))
-        return fail();
+        return incomplete(p);
     m_name = std::string_view(nameBegin, static_cast<std::size_t>(p - nameBegin));
     m_local = localOf(nameBegin, p, colon);
     m_attrCount = 0;
@@ -215,29 +307,29 @@ XmlScanner::Event XmlScanner::startTag()
         if (*p == '>' || *p == '/')
             break;
         if (p == spaceBegin)
-            return fail(); // attributes are set apart by space (or the tag is cut short)
+            return incomplete(p); // attributes are set apart by space (or the tag is cut short)
         const char* attrName = p;
         const char* attrColon;
         p = scanName(p, attrColon);
         if (p == attrName)
-            return fail();
+            return incomplete(p);
         const std::string_view local = localOf(attrName, p, attrColon);
         while (isSpace(*p))
             ++p;
         if (*p != '=')
-            return fail();
+            return incomplete(p);
         ++p;
         while (isSpace(*p))
             ++p;
         const char quote = *p;
         if (quote != '"' && quote != '\'')
-            return fail();
+            return incomplete(p);
         const char* value = ++p;
         for (;;) {
             while (!(cls(*p) & kQuoteStop))
                 ++p;
             if (*p != '"' && *p != '\'')
-                return fail(); // '<' or the end of the document
+                return incomplete(p); // '<' or the end of the document
             if (*p == quote)
                 break;
             ++p; // the other quote stands for itself
@@ -251,17 +343,17 @@ XmlScanner::Event XmlScanner::startTag()
     bool selfClosing = false;
     if (*p == '/') {
         if (p[1] != '>')
-            return fail();
+            return incomplete(p + 1);
         selfClosing = true;
         ++p;
     }
     if (p >= m_end)
-        return fail();
+        return incomplete(p);
     m_pos = p + 1;
     if (m_open.empty() && m_sawRoot)
         return fail(); // a second root
     m_sawRoot = true;
-    m_open.push_back(m_name);
+    pushOpen(m_name);
     m_pendingEnd = selfClosing;
     return Event::Start;
 }
@@ -270,24 +362,24 @@ XmlScanner::Event XmlScanner::endTag()
 {
     if (m_open.empty())
         return fail();
-    const std::string_view open = m_open.back();
+    const std::string_view open = openName();
     const char* p = m_pos + 2;
     // The name must be the open element's, followed by optional space and '>'. Names are short,
-    // and the NUL after the document stops a comparison running off its end.
+    // and the NUL after the held bytes stops a comparison running off their end.
     for (const char c : open) {
         if (*p != c)
-            return fail();
+            return incomplete(p);
         ++p;
     }
     while (isSpace(*p))
         ++p;
     if (*p != '>' || p >= m_end)
-        return fail();
+        return incomplete(p);
     m_pos = p + 1;
     m_name = open;
     const std::size_t colon = open.find(':');
     m_local = colon == std::string_view::npos ? open : open.substr(colon + 1);
-    m_open.pop_back();
+    popOpen();
     return Event::End;
 }
 
@@ -295,16 +387,17 @@ bool XmlScanner::textOnly(std::string_view& text)
 {
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        m_open.pop_back();
+        popOpen();
         text = {};
         return true;
     }
+    // Whatever is not complete in the held bytes is left to the ordinary walk.
     const char* p = m_pos;
     while (!(cls(*p) & kTextStop))
         ++p;
     if (*p != '<' || p[1] != '/')
         return false;
-    const std::string_view open = m_open.back();
+    const std::string_view open = openName();
     const char* q = p + 2;
     for (const char c : open) {
         if (*q != c)
@@ -315,7 +408,7 @@ bool XmlScanner::textOnly(std::string_view& text)
         return false; // space before '>', or a mismatch the ordinary walk will report
     text = std::string_view(m_pos, static_cast<std::size_t>(p - m_pos));
     m_pos = q + 1;
-    m_open.pop_back();
+    popOpen();
     return true;
 }
 

@@ -32,11 +32,12 @@ constexpr std::uint64_t kWholePartLimit = 64u << 20;
 // zlib's stream, and checks its size and CRC against the header. False when the part does not
 // suit (stored, or sizes out of bounds) or does not match its header: the caller then streams
 // it, which tells a corrupt part from one whose header only lied about its size.
-bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::string& out)
+bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::string& out,
+               std::uint64_t wholeLimit = kWholePartLimit)
 {
     // Both sizes are only claims until the data is read: they must fit each other before either
     // sizes a buffer (deflate adds at most 5 bytes per 64 KB block to data it cannot shrink).
-    if (info.compression_method != Z_DEFLATED || info.uncompressed_size > std::min(cap, kWholePartLimit) ||
+    if (info.compression_method != Z_DEFLATED || info.uncompressed_size > std::min(cap, wholeLimit) ||
         info.compressed_size == 0 || info.uncompressed_size / kMaxDeflateRatio > info.compressed_size ||
         info.compressed_size > info.uncompressed_size + info.uncompressed_size / 8 + 1024)
         return false;
@@ -72,6 +73,69 @@ bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::s
 }
 
 } // namespace
+
+ZipPart::~ZipPart()
+{
+    finish();
+}
+
+void ZipPart::finish()
+{
+    // A stream left before its end (at the last row read) has no CRC to check yet.
+    if (m_zip)
+        unzCloseCurrentFile(m_zip);
+    m_zip = nullptr;
+}
+
+std::size_t ZipPart::read(char* buf, std::size_t size)
+{
+    if (!m_zip || m_error != ReadError::None)
+        return 0;
+    const int n =
+        unzReadCurrentFile(m_zip, buf, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+    if (n < 0) {
+        m_error = ReadError::Corrupt;
+        return 0;
+    }
+    if (n == 0) {
+        void* zip = m_zip;
+        m_zip = nullptr;
+        if (unzCloseCurrentFile(zip) != UNZ_OK)
+            m_error = ReadError::Corrupt; // truncated or altered
+        return 0;
+    }
+    m_count += static_cast<std::size_t>(n);
+    if (m_count > m_cap) {
+        m_error = ReadError::TooLarge;
+        return 0;
+    }
+    return static_cast<std::size_t>(n);
+}
+
+ReadError ZipArchive::open(std::string_view name, std::uint64_t cap, std::uint64_t wholeLimit,
+                           ZipPart& part) const
+{
+    part.finish();
+    part.m_data.clear();
+    part.m_count = 0;
+    part.m_cap = cap;
+    part.m_error = ReadError::None;
+    part.m_streamed = false;
+    if (!m_zip || unzLocateFile(m_zip, std::string(name).c_str(), 2) != UNZ_OK)
+        return ReadError::NotFound;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return ReadError::Corrupt;
+    if (info.flag & 1)
+        return ReadError::Encrypted;
+    if (readWhole(m_zip, info, cap, part.m_data, wholeLimit))
+        return ReadError::None;
+    if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+        return ReadError::Corrupt;
+    part.m_zip = m_zip;
+    part.m_streamed = true;
+    return ReadError::None;
+}
 
 ReadError ZipArchive::read(std::string_view name, std::string& out, std::uint64_t cap) const
 {
@@ -133,6 +197,24 @@ ReadError ZipArchive::read(std::string_view name, std::string& out, std::uint64_
     if (result != ReadError::None)
         out.clear();
     return result;
+}
+
+ReadError ScannedPart::open(const ZipArchive& zip, std::string_view name, std::uint64_t cap,
+                            const Streaming& streaming)
+{
+    m_scanner.reset();
+    if (const ReadError e = zip.open(name, cap, streaming.wholeLimit, m_part); e != ReadError::None)
+        return e;
+    if (m_part.whole()) {
+        m_scanner.emplace(m_part.data());
+    } else if (streaming.pieceSize) {
+        m_pieces.source = &m_part;
+        m_pieces.pieceSize = streaming.pieceSize;
+        m_scanner.emplace(m_pieces);
+    } else {
+        m_scanner.emplace(m_part);
+    }
+    return ReadError::None;
 }
 
 } // namespace wb::detail

@@ -11,7 +11,8 @@ NameImportResult NameImport::read(xl::Application& app, const QString& path, Nam
     NameImportResult out;
     try {
         app.setVisible(false);
-        xl::Workbook& book = app.workbooks().Open(path);
+        // The list lives in columns A and B.
+        xl::Workbook& book = app.workbooks().OpenColumns(path, 1, 2);
         const xl::Worksheet& sheet = book.Worksheets(1);
         const int rows = NameList::dataRows(sheet, extent);
         if (rows < 1) {

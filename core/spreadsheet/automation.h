@@ -77,6 +77,15 @@ class Workbooks
 public:
     virtual ~Workbooks() = default;
     virtual Workbook& Open(const QString& path) = 0;
+    // Open for a caller that reads only columns firstColumn..lastColumn (none at all, for the
+    // sheet names alone, when lastColumn is below firstColumn): an engine may keep only those,
+    // which bounds its memory by what the caller uses. A cell outside them still reads as the
+    // file has it.
+    virtual Workbook& OpenColumns(const QString& path, int firstColumn, int lastColumn)
+    {
+        (void)firstColumn, (void)lastColumn;
+        return Open(path);
+    }
     virtual Workbook& Add() = 0;
     // Closes every open workbook unchanged.
     virtual void close() = 0;

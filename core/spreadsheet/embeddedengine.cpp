@@ -1,6 +1,7 @@
 #include "core/spreadsheet/embeddedengine.h"
 
 #include "workbook/cell.h"
+#include "workbook/utf8.h"
 #include "workbook/xlsxwrite.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QTimer>
+#include <array>
 #include <vector>
 
 namespace xl {
@@ -40,35 +42,15 @@ QString fromUtf8(const std::string& s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// fromUtf8 for the texts of a whole range: ASCII and two- and three-byte sequences are decoded
-// here straight into the string, anything else (four-byte or malformed sequences) is left to
-// Qt, so the result is always what fromUtf8 gives.
+// fromUtf8 for the texts of a whole range, decoded straight into the string; malformed text is
+// left to Qt, so the result is always what fromUtf8 gives.
 QString textFromUtf8(const std::string& s)
 {
     QString out(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            *o++ = c;
-            ++p;
-        } else if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-            *o++ = static_cast<char16_t>(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else if (c >= 0xE0 && c <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            const char16_t u =
-                static_cast<char16_t>(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
-                return fromUtf8(s); // overlong or a surrogate
-            *o++ = u;
-            p += 3;
-        } else {
-            return fromUtf8(s);
-        }
-    }
-    out.truncate(o - reinterpret_cast<const char16_t*>(out.constData()));
+    const std::ptrdiff_t units = wb::utf8ToUtf16(s, reinterpret_cast<char16_t*>(out.data()));
+    if (units < 0)
+        return fromUtf8(s);
+    out.truncate(units);
     return out;
 }
 
@@ -156,6 +138,8 @@ public:
 
 private:
     wb::Sheet& sheet() const;
+    // The sheet with columns first..last read.
+    wb::Sheet& sheet(int first, int last) const;
     wb::SheetStyle& style() const;
 
     Book& m_book;
@@ -172,11 +156,32 @@ public:
         Done
     };
 
-    Book(wb::Workbook data, QString path) : data(std::move(data)), path(std::move(path))
+    Book(wb::Workbook data, QString path, const WorkbookReader* reader = nullptr, int firstColumn = 1,
+         int lastColumn = kMaxColumn)
+        : data(std::move(data)), path(std::move(path)), m_reader(reader), m_firstColumn(firstColumn),
+          m_lastColumn(lastColumn)
     {
         styles.resize(this->data.sheets.size());
         for (std::size_t i = 0; i < this->data.sheets.size(); ++i)
             m_sheets.push_back(std::make_unique<SheetObject>(*this, i));
+    }
+
+    // Makes the cells of columns first..last available: a workbook opened for fewer columns is
+    // read again whole the first time a caller looks outside them.
+    void needColumns(int first, int last)
+    {
+        if (first >= m_firstColumn && last <= m_lastColumn)
+            return;
+        wb::ReadResult read = (*m_reader)(QFile::encodeName(path).toStdString(), wb::ReadLimits{});
+        if (read.error != wb::ReadError::None || !read.workbook ||
+            read.workbook->sheets.size() != data.sheets.size())
+            fail(kApplicationDefined, QStringLiteral("无法再次读取工作簿“%1”：%2")
+                                          .arg(QFileInfo(path).fileName(), fromUtf8(wb::describe(read))));
+        for (std::size_t i = 0; i < data.sheets.size(); ++i)
+            read.workbook->sheets[i].name = data.sheets[i].name;
+        data = std::move(*read.workbook);
+        m_firstColumn = 1;
+        m_lastColumn = kMaxColumn;
     }
 
     Worksheet& Worksheets(int index) override { return Sheets(index); }
@@ -205,11 +210,20 @@ public:
 
 private:
     std::vector<std::unique_ptr<SheetObject>> m_sheets;
+    const WorkbookReader* m_reader;
+    int m_firstColumn;
+    int m_lastColumn;
 };
 
 wb::Sheet& SheetObject::sheet() const
 {
     return m_book.data.sheets[m_index];
+}
+
+wb::Sheet& SheetObject::sheet(int first, int last) const
+{
+    m_book.needColumns(first, last);
+    return sheet();
 }
 
 wb::SheetStyle& SheetObject::style() const
@@ -243,25 +257,25 @@ int SheetObject::RangeEndUpRow(const QString& address) const
     const int row = m.hasMatch() ? rowNumber(m.capturedView(2)) : 0;
     if (!column || !row)
         fail(kApplicationDefined, QStringLiteral("单元格引用“%1”无效").arg(address));
-    return sheet().endUp(row, column);
+    return sheet(column, column).endUp(row, column);
 }
 
 int SheetObject::CellsEndUpRow(int row, int column) const
 {
     checkCell(row, column);
-    return sheet().endUp(row, column);
+    return sheet(column, column).endUp(row, column);
 }
 
 bool SheetObject::CellIsEmpty(int row, int column) const
 {
     checkCell(row, column);
-    return sheet().cell(row, column).empty();
+    return sheet(column, column).cell(row, column).empty();
 }
 
 QString SheetObject::Cells(int row, int column) const
 {
     checkCell(row, column);
-    return fromUtf8(wb::cellText(sheet().cell(row, column)));
+    return fromUtf8(wb::cellText(sheet(column, column).cell(row, column)));
 }
 
 std::vector<QString> SheetObject::RangeTexts(int firstRow, int lastRow, int columns) const
@@ -270,7 +284,7 @@ std::vector<QString> SheetObject::RangeTexts(int firstRow, int lastRow, int colu
         return {};
     checkCell(firstRow, 1);
     checkCell(lastRow, columns);
-    return rangeTexts(sheet(), firstRow, lastRow, columns);
+    return rangeTexts(sheet(1, columns), firstRow, lastRow, columns);
 }
 
 void SheetObject::setCells(int row, int column, const QString& text)
@@ -281,7 +295,7 @@ void SheetObject::setCells(int row, int column, const QString& text)
         cell.type = wb::Cell::Type::Text;
         cell.text = utf8(text);
     }
-    sheet().setCell(row, column, std::move(cell));
+    sheet(column, column).setCell(row, column, std::move(cell));
 }
 
 void SheetObject::formatColumns(const QString& columns, double width, double fontSize, int horizontal,
@@ -326,7 +340,9 @@ public:
     EmbeddedApplication(EngineHost& host, WorkbookReader reader) : m_host(host), m_reader(std::move(reader))
     {
         if (!m_reader)
-            m_reader = [](const std::string& path) { return wb::readWorkbook(path); };
+            m_reader = [](const std::string& path, const wb::ReadLimits& limits) {
+                return wb::readWorkbook(path, limits);
+            };
     }
 
     ~EmbeddedApplication() override
@@ -377,12 +393,17 @@ public:
     }
 
     // Workbooks
-    Workbook& Open(const QString& path) override
+    Workbook& Open(const QString& path) override { return OpenColumns(path, 1, kMaxColumn); }
+
+    Workbook& OpenColumns(const QString& path, int firstColumn, int lastColumn) override
     {
         QString name = QFileInfo(path).fileName();
         if (name.isEmpty())
             name = path;
-        wb::ReadResult read = m_reader(QFile::encodeName(path).toStdString());
+        wb::ReadLimits limits;
+        limits.firstColumn = std::max(firstColumn, 1);
+        limits.maxColumn = std::min(lastColumn, kMaxColumn);
+        wb::ReadResult read = m_reader(QFile::encodeName(path).toStdString(), limits);
         if (read.error == wb::ReadError::None && !read.workbook)
             read.error = wb::ReadError::Corrupt;
         if (read.error == wb::ReadError::None && read.workbook->sheets.empty())
@@ -390,8 +411,9 @@ public:
         if (read.error != wb::ReadError::None)
             fail(kApplicationDefined,
                  QStringLiteral("无法打开工作簿“%1”：%2").arg(name, fromUtf8(wb::describe(read))));
-        m_books.push_back(
-            std::make_unique<Book>(std::move(*read.workbook), QFileInfo(path).absoluteFilePath()));
+        m_books.push_back(std::make_unique<Book>(std::move(*read.workbook),
+                                                 QFileInfo(path).absoluteFilePath(), &m_reader,
+                                                 limits.firstColumn, limits.maxColumn));
         Book& book = *m_books.back();
         if (m_visible)
             show(book);
@@ -461,6 +483,24 @@ std::vector<QString> rangeTexts(const wb::Sheet& sheet, int firstRow, int lastRo
     out.resize(static_cast<std::size_t>(lastRow - firstRow + 1) * width);
     // Indexed by shared-string number; grown as higher numbers turn up.
     std::vector<QString> shared;
+    // Formats without a shared-string table (.ods, .csv, inline strings) repeat their texts too,
+    // a group in every row: a small table of recent texts, by a hash of their bytes, hands out
+    // one QString for them, which also lets the pools find a group by its storage.
+    struct Recent
+    {
+        std::string_view text;
+        QString converted;
+    };
+    std::array<Recent, 64> recent{};
+    const auto plainText = [&recent](const std::string& text) {
+        std::uint32_t h = 2166136261u;
+        for (const char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        Recent& slot = recent[(h ^ (h >> 16)) & (recent.size() - 1)];
+        if (slot.converted.isNull() || slot.text != text)
+            slot = Recent{text, textFromUtf8(text)};
+        return slot.converted;
+    };
     for (int r = firstRow; r <= lastRow; ++r) {
         QString* row = out.data() + static_cast<std::size_t>(r - firstRow) * width;
         sheet.forEachInRow(r, [&](int column, const wb::Cell& cell) {
@@ -472,7 +512,7 @@ std::vector<QString> rangeTexts(const wb::Sheet& sheet, int firstRow, int lastRo
                 return;
             }
             if (cell.sharedString < 0) {
-                text = textFromUtf8(cell.text);
+                text = plainText(cell.text);
                 return;
             }
             const auto index = static_cast<std::size_t>(cell.sharedString);

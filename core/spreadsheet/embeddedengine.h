@@ -23,7 +23,7 @@ public:
     virtual void notify(const QString& text) = 0;
 };
 
-using WorkbookReader = std::function<wb::ReadResult(const std::string& path)>;
+using WorkbookReader = std::function<wb::ReadResult(const std::string& path, const wb::ReadLimits& limits)>;
 
 // The application object of the embedded workbook engine, working on real files through
 // reader (wb::readWorkbook when none is given).

@@ -14,7 +14,8 @@ Opened openWorkbook(SpreadsheetBinding& binding, const QString& path)
     try {
         xl::Application& app = binding.ConnectSpreadsheet();
         app.setVisible(true);
-        xl::Workbook& book = app.workbooks().Open(path);
+        // Only the sheet names are wanted here, no cell.
+        xl::Workbook& book = app.workbooks().OpenColumns(path, 1, 0);
         for (int i = 1, n = book.SheetsCount(); i <= n; ++i)
             out.sheets << book.Sheets(i).Name();
     } catch (const std::exception& e) {
@@ -35,7 +36,8 @@ Read readRange(SpreadsheetBinding& binding, const QString& path, const PresetRan
         app->Quit();
         app->workbooks().close();
         app->setVisible(false);
-        xl::Workbook& book = app->workbooks().Open(path);
+        // An entry is the group in the start column and the name beside it.
+        xl::Workbook& book = app->workbooks().OpenColumns(path, range.column, range.column + 1);
         const xl::Worksheet& sheet = book.Worksheets(range.sheet);
         out.entries = NameList::readEntryRange(sheet, range.row, range.column);
         if (!out.entries) {

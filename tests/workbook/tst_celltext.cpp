@@ -1,9 +1,11 @@
 #include "workbook/cell.h"
+#include "workbook/detail.h"
 #include "workbook/workbook.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(wb::Cell::Type)
+Q_DECLARE_METATYPE(wb::detail::RawValue::Kind)
 
 class TestCellText : public QObject
 {
@@ -73,6 +75,81 @@ private Q_SLOTS:
         cell.number = number;
         cell.text = text.toStdString();
         QCOMPARE(QString::fromStdString(wb::cellText(cell)), expected);
+    }
+
+    // What every reader hands over (the kind the file declares, the value as written or stored,
+    // the style's date flag) against the cell it becomes, shown through cellText.
+    void toCell_data()
+    {
+        using K = wb::detail::RawValue::Kind;
+        using T = wb::Cell::Type;
+        QTest::addColumn<K>("kind");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<bool>("binary"); // the format stores the number, not its text
+        QTest::addColumn<double>("number");
+        QTest::addColumn<bool>("dateStyle");
+        QTest::addColumn<bool>("date1904");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<T>("type");
+        QTest::addColumn<QString>("shown");
+        auto row = [](const char* name, K kind, const char* written, bool kept, T type, const char* shown) {
+            QTest::newRow(name) << kind << QByteArray(written) << false << 0.0 << false << false << kept
+                                << type << QString::fromUtf8(shown);
+        };
+        row("number as written", K::Number, "1.5", true, T::Number, "1.5");
+        row("number with a plus", K::Number, "+3", true, T::Number, "3");
+        row("number with spaces", K::Number, " 1 ", false, T::Empty, "");
+        row("empty number", K::Number, "", false, T::Empty, "");
+        row("text where a number belongs", K::Number, "abc", false, T::Empty, "");
+        row("text", K::Text, "张三", true, T::Text, "张三");
+        row("empty text is a cell", K::Text, "", true, T::Text, "");
+        row("error", K::Error, "#N/A", true, T::Error, "#N/A");
+        row("boolean 1", K::Boolean, "1", true, T::Boolean, "TRUE");
+        row("boolean true", K::Boolean, "true", true, T::Boolean, "TRUE");
+        row("boolean TRUE is not true", K::Boolean, "TRUE", true, T::Boolean, "FALSE");
+        row("boolean 0", K::Boolean, "0", true, T::Boolean, "FALSE");
+        row("ISO date", K::IsoDate, "2021-01-02", true, T::Date, "2021/1/2");
+        row("ISO date and time", K::IsoDate, "2021-01-02T10:10:10", true, T::Date, "2021/1/2 10:10:10");
+        row("ISO month 13", K::IsoDate, "2021-13-01", false, T::Empty, "");
+        row("duration", K::Duration, "PT10H10M10S", true, T::Date, "10:10:10");
+        row("duration with days", K::Duration, "P1DT2H", true, T::Date, "1900/1/1 2:00:00");
+        row("duration without P", K::Duration, "10H", false, T::Empty, "");
+
+        QTest::newRow("stored number, text ignored")
+            << K::Number << QByteArray("x") << true << 2.0 << false << false << true << T::Number << "2";
+        QTest::newRow("stored boolean")
+            << K::Boolean << QByteArray() << true << 1.0 << false << false << true << T::Boolean << "TRUE";
+        QTest::newRow("date style") << K::Number << QByteArray("44927") << false << 0.0 << true << false
+                                    << true << T::Date << "2023/1/1";
+        QTest::newRow("1904 date style")
+            << K::Number << QByteArray() << true << 11.0 << true << true << true << T::Date << "1904/1/12";
+        QTest::newRow("1904 without a date style")
+            << K::Number << QByteArray() << true << 11.0 << false << true << true << T::Number << "11";
+    }
+    void toCell()
+    {
+        QFETCH(wb::detail::RawValue::Kind, kind);
+        QFETCH(QByteArray, written);
+        QFETCH(bool, binary);
+        QFETCH(double, number);
+        QFETCH(bool, dateStyle);
+        QFETCH(bool, date1904);
+        QFETCH(bool, kept);
+        QFETCH(wb::Cell::Type, type);
+        QFETCH(QString, shown);
+        wb::detail::RawValue raw;
+        raw.kind = kind;
+        raw.text = std::string_view(written.constData(), static_cast<std::size_t>(written.size()));
+        if (binary)
+            raw.number = number;
+        raw.dateStyle = dateStyle;
+        raw.date1904 = date1904;
+        const std::optional<wb::Cell> cell = wb::detail::toCell(raw);
+        QCOMPARE(cell.has_value(), kept);
+        if (!cell)
+            return;
+        QCOMPARE(cell->type, type);
+        QCOMPARE(QString::fromStdString(wb::cellText(*cell)), shown);
     }
 
     void isDateFormat_data()

@@ -1,3 +1,4 @@
+#include "workbook/detail.h"
 #include "workbook/workbook.h"
 #include "workbookfixtures.h"
 
@@ -39,6 +40,64 @@ std::string biff8Workbook(const std::string& extraGlobals)
     using fixtures::record;
     return record(0x0809, std::string("\x00\x06\x05\x00\x00\x00\x00\x00", 8)) + extraGlobals +
            record(0x000A, "");
+}
+
+// Everything a read gives, cell by cell, so that two reads can be compared as text.
+std::string everything(const wb::ReadResult& r, int firstColumn = 1, int lastColumn = 16384)
+{
+    std::string out = std::to_string(static_cast<int>(r.error)) + "\n";
+    if (!r.workbook)
+        return out;
+    for (const wb::Sheet& sheet : r.workbook->sheets) {
+        out += "[" + sheet.name + "]\n";
+        for (int row = 1; row <= sheet.lastRow(); ++row)
+            sheet.forEachInRow(row, [&](int column, const wb::Cell& cell) {
+                if (column < firstColumn || column > lastColumn)
+                    return;
+                out += std::to_string(row) + "," + std::to_string(column) + "," +
+                       std::to_string(static_cast<int>(cell.type)) + "," + std::to_string(cell.sharedString) +
+                       ":" + wb::cellText(cell) + "\n";
+            });
+    }
+    return out;
+}
+
+wb::ReadResult readZip(const std::string& path, const wb::ReadLimits& limits, const wb::detail::Streaming& s)
+{
+    return wb::detectFormat(path) == wb::FileFormat::Ods ? wb::detail::readOds(path, limits, s)
+                                                         : wb::detail::readXlsx(path, limits, s);
+}
+
+// Sheets whose text a chunk boundary could cut badly: references, CR LF, CDATA, a byte order
+// mark, a row past the last one read, and an .ods table after one that runs past it.
+fixtures::Parts trickyXlsx()
+{
+    const std::string tricky =
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- a comment -->"
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a&amp;b&#x4E2D;&#22269;)"
+        "\r\n"
+        R"(c</t></is></c><c r="B1" t="str"><v><![CDATA[<x>]]>y&lt;</v></c></row>)"
+        R"(<row r="2"><c r="B2" s="0"><v>1.5</v></c><c r="C2" t="b"><v>1</v></c></row>)"
+        R"(<row r="3"><c r="A3" t="e"><v>#N/A</v></c></row>)"
+        "<row r=\"70000\"><c r=\"A70000\"><v>9</v></c></row></sheetData></worksheet>";
+    return {
+        {"[Content_Types].xml", "<Types/>"},
+        {"xl/workbook.xml",
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="s" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", tricky},
+    };
+}
+
+fixtures::Parts trickyOds()
+{
+    return ods(
+        R"(<table:table table:name="a&amp;b"><table:table-row><table:table-cell office:value-type="string"><text:p>x  &amp; <text:span>y</text:span><text:s text:c="3"/>z</text:p><text:p>2</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="float" office:value="2" table:number-columns-repeated="3"/></table:table-row>)"
+        R"(<table:table-row table:number-rows-repeated="70000"><table:table-cell office:value-type="boolean" office:boolean-value="true"/></table:table-row></table:table>)"
+        R"(<table:table table:name="b"><table:table-row><table:table-cell><text:p>after</text:p></table:table-cell></table:table-row></table:table>)");
 }
 
 } // namespace
@@ -424,6 +483,85 @@ private Q_SLOTS:
                 R"(<row r="3"><c r="A3"><v>1</v></c></row><row r="4"><c r="A4"><v>1</v></c></row>)")),
             limits);
         QCOMPARE(r.workbook->sheets[0].lastRow(), 3);
+    }
+
+    // A streamed part gives the same cells as the part inflated whole, wherever its chunks end,
+    // and a window of columns gives the same cells as the whole sheet in those columns.
+    void streamedAsWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("holds"); // what the whole read must give, to show it read anything
+        QTest::newRow("sheets_names.xlsx")
+            << QStringLiteral(CQCX_TEST_DATA "/sheets_names.xlsx") << QStringLiteral("[抽选名单]");
+        QTest::newRow("references, CR LF, CDATA, BOM")
+            << QString::fromStdString(zipFile(trickyXlsx()))
+            << QStringLiteral("1,1,2,-1:a&b中国\nc\n1,2,2,-1:<x>y<\n2,2,1,-1:1.5\n"
+                              "2,3,3,-1:TRUE\n3,1,4,-1:#N/A\n");
+        QTest::newRow("ods paragraphs") << QString::fromStdString(zipFile(trickyOds(), ".ods"))
+                                        << QStringLiteral("[a&b]\n1,1,2,-1:x & y   z\n2\n1,2,1,-1:2\n");
+        const QDir corpus(QStringLiteral(CQCX_SOURCE_DIR "/../shared/corpus"));
+        for (const QString& name :
+             corpus.entryList({QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm"), QStringLiteral("*.ods")}))
+            QTest::newRow(qPrintable(name)) << corpus.filePath(name) << QString();
+    }
+    void streamedAsWhole()
+    {
+        QFETCH(QString, file);
+        const std::string path = QFile::encodeName(file).toStdString();
+        const wb::detail::Streaming whole{UINT64_MAX, {}};
+        const std::string expected = everything(readZip(path, {}, whole));
+        QFETCH(QString, holds);
+        QVERIFY2(QString::fromStdString(expected).contains(holds), expected.c_str());
+        for (const std::size_t piece : {1, 2, 3, 7, 64, 4096, 1 << 20}) {
+            wb::detail::Streaming streamed{0, [piece] { return piece; }};
+            QCOMPARE(everything(readZip(path, {}, streamed)), expected);
+        }
+        // Chunks of every size at once.
+        std::size_t next = 0;
+        const wb::detail::Streaming varied{0, [&next] { return next++ % 13 + 1; }};
+        QCOMPARE(everything(readZip(path, {}, varied)), expected);
+
+        wb::ReadLimits columnB;
+        columnB.firstColumn = columnB.maxColumn = 2;
+        const wb::ReadResult all = readZip(path, {}, whole);
+        const wb::ReadResult onlyB = readZip(path, columnB, varied);
+        if (all.error == wb::ReadError::None)
+            QCOMPARE(everything(onlyB), everything(all, 2, 2));
+    }
+
+    // Ten sheets naming one part of 3 MB share the package's budget of twice the cap, streamed or
+    // not: the fourth sheet is refused instead of the same part being inflated ten times.
+    void sharedPartBudget()
+    {
+        std::string list, rels;
+        for (int i = 1; i <= 10; ++i) {
+            const std::string n = std::to_string(i);
+            list += "<sheet name=\"s" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+            rels +=
+                "<Relationship Id=\"rId" + n +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                "Target=\"worksheets/sheet1.xml\"/>";
+        }
+        const std::string file = zipFile({
+            {"xl/workbook.xml",
+             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+             "<sheets>" +
+                 list + "</sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
+                 "</Relationships>"},
+            {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + std::string(3 << 20, ' ') +
+                                             "<row r=\"1\"><c><v>1</v></c></row></sheetData></worksheet>"},
+        });
+        wb::ReadLimits limits;
+        limits.maxInflatedBytes = 4 << 20;
+        for (const std::uint64_t wholeLimit : {std::uint64_t(0), UINT64_MAX}) {
+            const wb::ReadResult r = wb::detail::readXlsx(file, limits, {wholeLimit, {}});
+            QCOMPARE(r.error, wb::ReadError::TooLarge);
+        }
+        limits.maxInflatedBytes = 16 << 20;
+        QCOMPARE(wb::detail::readXlsx(file, limits, {0, {}}).workbook->sheets.size(), std::size_t(10));
     }
 
     // Inputs that once made a fuzz target fail; each must now read or fail cleanly.

@@ -68,7 +68,7 @@ wb::Workbook memoryBook()
 
 xl::WorkbookReader memoryReader()
 {
-    return [](const std::string&) {
+    return [](const std::string&, const wb::ReadLimits&) {
         wb::ReadResult r;
         r.workbook = memoryBook();
         return r;
@@ -114,6 +114,7 @@ private Q_SLOTS:
     void badSheetNames();
     void realFiles_data();
     void realFiles();
+    void columnWindow();
     void openErrors_data();
     void openErrors();
     void closeQuitAndOpenAgain();
@@ -394,6 +395,43 @@ void TestAutomation::realFiles()
     QCOMPARE(book.Worksheets(QStringLiteral("抽选名单")).CellsEndUpRow(65535, 4), 3);
 }
 
+// A workbook opened for some columns keeps only those, and still answers for the others by
+// reading the file again once.
+void TestAutomation::columnWindow()
+{
+    FakeHost host;
+    std::vector<std::pair<int, int>> reads;
+    auto app =
+        xl::createEmbeddedApplication(host, [&reads](const std::string& path, const wb::ReadLimits& limits) {
+            reads.emplace_back(limits.firstColumn, limits.maxColumn);
+            return wb::readWorkbook(path, limits);
+        });
+    const QString path = testData(QStringLiteral("sheets_names.xlsx"));
+
+    xl::Workbook& names = app->workbooks().OpenColumns(path, 1, 0);
+    QCOMPARE(names.SheetsCount(), 2);
+    QCOMPARE(names.Sheets(2).Name(), QStringLiteral("抽选名单"));
+    QCOMPARE(reads.size(), std::size_t(1));
+    QCOMPARE(reads.back(), std::make_pair(1, 0));
+    QCOMPARE(names.Worksheets(QStringLiteral("抽选名单")).CellsEndUpRow(65535, 4), 3);
+    QCOMPARE(reads.size(), std::size_t(2));
+    QCOMPARE(reads.back(), std::make_pair(1, 16384));
+    app->workbooks().close();
+
+    reads.clear();
+    xl::Workbook& book = app->workbooks().OpenColumns(path, 2, 2);
+    xl::Worksheet& sheet = book.Worksheets(1);
+    QCOMPARE(sheet.RangeEndUpRow(QStringLiteral("B65536")), 7);
+    QCOMPARE(sheet.Cells(7, 2), QStringLiteral("2024/1/2"));
+    QCOMPARE(reads.size(), std::size_t(1));
+    QCOMPARE(reads.back(), std::make_pair(2, 2));
+    sheet.setName(QStringLiteral("改名"));
+    QCOMPARE(sheet.RangeEndUpRow(QStringLiteral("A65536")), 6);
+    QCOMPARE(reads.size(), std::size_t(2));
+    QCOMPARE(sheet.Name(), QStringLiteral("改名"));
+    QCOMPARE(sheet.Cells(7, 2), QStringLiteral("2024/1/2"));
+}
+
 void TestAutomation::openErrors_data()
 {
     QTest::addColumn<QString>("name");
@@ -442,11 +480,12 @@ void TestAutomation::closeQuitAndOpenAgain()
 {
     FakeHost host;
     int reads = 0;
-    auto app = xl::createEmbeddedApplication(host, [&reads](const std::string& path) {
-        ++reads;
-        wb::ReadResult r = memoryReader()(path);
-        return r;
-    });
+    auto app =
+        xl::createEmbeddedApplication(host, [&reads](const std::string& path, const wb::ReadLimits& limits) {
+            ++reads;
+            wb::ReadResult r = memoryReader()(path, limits);
+            return r;
+        });
     app->setVisible(true);
     app->workbooks().Open(QStringLiteral("/any/名单.xlsx"));
     app->Quit();
