@@ -2,6 +2,7 @@
 // settings window and the privileged settings. It runs the real windows headless with the
 // desktop double and a temporary settings file, imports a small name list through the menu as a
 // user would, and fires the roll by hand. Run it through scripts/screenshots.sh.
+#include "gui/application.h"
 #include "gui/main/mainwindow.h"
 #include "gui/names/privilegedwindow.h"
 #include "gui/settings/appearance.h"
@@ -96,9 +97,8 @@ int main(int argc, char* argv[])
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.exists())
         die(QStringLiteral("no folder %1").arg(out.path()));
-    Appearance::registerFontSubstitutes();
-    QApplication::setApplicationName(QStringLiteral("cqcx"));
-    QApplication::setOrganizationName(QStringLiteral("cqcx"));
+    // As the program sets itself up: the same faces and Qt's own texts in Chinese.
+    prepareApplication(app);
 
     TestEnv env;
     // A fixed sequence in place of the time-seeded generator, so the pictures come out the same
