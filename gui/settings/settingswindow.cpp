@@ -245,12 +245,30 @@ void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, Setting
     Appearance::setColourValue(row.swatch, fontSpec->colour);
 }
 
+QFont SettingsWindow::rowFont(const FontRow& row)
+{
+    // The three boxes as the save would store them; what a load could not apply keeps the face
+    // alone, at the picker's own size.
+    QFont font;
+    const std::optional<FontSpec> spec =
+        FontSpec::parse(FontSpec::compose(row.face->text(), row.style->text(), row.size->text(), 0));
+    if (!spec) {
+        if (!row.face->text().trimmed().isEmpty())
+            font.setFamily(row.face->text().trimmed());
+        return font;
+    }
+    font.setFamily(spec->name);
+    font.setBold(spec->bold);
+    font.setItalic(spec->italic);
+    font.setPointSizeF(spec->size);
+    return font;
+}
+
 void SettingsWindow::pickFont(const FontRow& row)
 {
-    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, m_zt.font);
+    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, rowFont(row));
     if (!font)
         return;
-    m_zt.font = *font;
     double size = font->pointSizeF();
     if (size <= 0 && font->pixelSize() > 0)
         size = font->pixelSize() * 72.0 / 96.0;
