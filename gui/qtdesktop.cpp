@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTime>
@@ -18,6 +19,9 @@
 #include <cstdlib>
 
 namespace {
+
+// How long the desktop may take to say whether a program takes a file.
+constexpr int kOpenerWaitMs = 4000;
 
 class QtTicker final : public Ticker
 {
@@ -112,6 +116,50 @@ std::optional<QColor> QtDesktop::pickColor(QWidget* parent, const QColor& initia
 bool QtDesktop::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool QtDesktop::openFile(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // QDesktopServices counts the start of the opener as success, whatever the opener finds
+    // afterwards. Ask which program the desktop has for the type, then run the opener and wait
+    // for its exit status. No shell: every argument is passed as it is.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!mime.isEmpty()) {
+        QProcess query;
+        query.setStandardInputFile(QProcess::nullDevice());
+        query.start(mime, {QStringLiteral("query"), QStringLiteral("default"),
+                           QMimeDatabase().mimeTypeForFile(path).name()});
+        if (query.waitForFinished(kOpenerWaitMs) && query.exitStatus() == QProcess::NormalExit &&
+            query.exitCode() == 0 && query.readAllStandardOutput().trimmed().isEmpty())
+            return false;
+        if (query.state() != QProcess::NotRunning) {
+            query.kill();
+            query.waitForFinished();
+        }
+    }
+    // Outlives this call: on a desktop without a launcher of its own the opener runs the program
+    // in its place and ends only with it.
+    auto* run = new QProcess;
+    run->setStandardInputFile(QProcess::nullDevice());
+    run->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(run, &QProcess::finished, run, &QObject::deleteLater);
+    QObject::connect(run, &QProcess::errorOccurred, run, [run](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            run->deleteLater();
+    });
+    run->start(opener, {path});
+    if (!run->waitForStarted(kOpenerWaitMs))
+        return false;
+    if (!run->waitForFinished(kOpenerWaitMs))
+        return run->state() != QProcess::NotRunning;
+    return run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
+#else
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#endif
 }
 
 QString QtDesktop::findProgram(const QString& name)

@@ -15,6 +15,7 @@ public:
     std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) override;
     std::optional<QColor> pickColor(QWidget* parent, const QColor& initial) override;
     bool openUrl(const QUrl& url) override;
+    bool openFile(const QString& path) override;
     QString findProgram(const QString& name) override;
     bool startProgram(const QString& path) override;
     [[noreturn]] void exitNow(int code) override;

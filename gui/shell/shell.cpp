@@ -369,8 +369,10 @@ void Shell::exportTemplate(ImportWay way)
     }
     if (way == ImportWay::Prompt) {
         // The workbook goes to the user before the program ends; nothing runs after exitNow.
-        if (xl::Application* app = m_spreadsheet->SpreadsheetApp())
-            app->handOver();
+        // When it did not get there (no place chosen, no program to fill it in) the user has
+        // been told, and the program stays so that the user can import or try again.
+        if (xl::Application* app = m_spreadsheet->SpreadsheetApp(); app && !app->handOver())
+            return;
         m_desktop.exitNow(0);
     }
 }
