@@ -40,8 +40,15 @@ build=${BUILD_DIR:-build-package}
 say "release build in $build"
 echo "CXXFLAGS: $cxxflags"
 echo "LDFLAGS: $ldflags"
+# cpack strips the binary with this; like Debian's own packaging it also drops the compiler's
+# notes, which the program does not need.
+mkdir -p "$build"
+strip_tool=$(realpath "$build")/strip-for-package
+printf '#!/bin/sh\nexec strip --remove-section=.comment --remove-section=.note "$@"\n' >"$strip_tool"
+chmod 755 "$strip_tool"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCQCX_TESTS=OFF -DCQCX_BENCH=OFF -DCQCX_SANITIZE=OFF -DCQCX_FUZZ=OFF \
-  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_STRIP="$strip_tool" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/cqcx_*.deb
 (cd "$build" && cpack -G DEB)
