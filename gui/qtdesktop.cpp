@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -96,12 +97,24 @@ QString QtDesktop::saveFileName(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getSaveFileName(parent, title, initialPath, nameFilters);
 }
 
+QFont QtDesktop::pickerStart(const QFont& initial)
+{
+    QFont start = initial;
+    start.setFamily(QFontInfo(initial).family());
+    return start;
+}
+
 std::optional<QFont> QtDesktop::pickFont(QWidget* parent, const QFont& initial)
 {
+    // A face known by another name is selected by the family that draws it, and keeps its own
+    // name when the user leaves it so.
+    const QFont start = pickerStart(initial);
     bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, initial, parent);
+    QFont font = QFontDialog::getFont(&ok, start, parent);
     if (!ok)
         return std::nullopt;
+    if (font.family() == start.family())
+        font.setFamily(initial.family());
     return font;
 }
 

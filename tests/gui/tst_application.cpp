@@ -1,15 +1,18 @@
 #include "gui/application.h"
+#include "gui/qtdesktop.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 // What the program sets up before its first window: Qt's own texts come in Chinese too.
@@ -58,6 +61,31 @@ private Q_SLOTS:
                 shown += label->text() + u'|';
         }
         QVERIFY2(shown.contains(text), qPrintable(shown));
+    }
+
+    // The real picker opens at the given font, also when the face is known by another name
+    // (楷体 is drawn by an AR PL face), and gives that name back when the user keeps the face.
+    void fontPickerOpensAtTheGivenFont()
+    {
+        QFont initial(QStringLiteral("楷体"));
+        initial.setPointSizeF(38);
+        QFont shown;
+        QString title;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shown = dialog->currentFont();
+            title = dialog->windowTitle();
+            dialog->accept();
+        });
+        QtDesktop desktop;
+        const std::optional<QFont> picked = desktop.pickFont(nullptr, initial);
+        QCOMPARE(title, QStringLiteral("选择字体"));
+        QCOMPARE(shown.family(), QFontInfo(initial).family());
+        QCOMPARE(shown.pointSizeF(), 38.0);
+        QVERIFY(picked);
+        QCOMPARE(picked->family(), QStringLiteral("楷体"));
+        QCOMPARE(picked->pointSizeF(), 38.0);
     }
 };
 
