@@ -5,6 +5,7 @@
 #include "gui/application.h"
 #include "gui/main/mainwindow.h"
 #include "gui/names/privilegedwindow.h"
+#include "gui/qtdesktop.h"
 #include "gui/settings/appearance.h"
 #include "gui/spreadsheet/binding.h"
 #include "gui/ticker.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -154,6 +156,17 @@ int main(int argc, char* argv[])
     if (!settings)
         die(QStringLiteral("the settings window did not open"));
     save(settings, out.filePath(QStringLiteral("settings.png")));
+    // The title row's font button: the picker opens at that row's font, with Qt's own texts in
+    // Chinese. The desktop double records the starting font; the real picker is shown with it
+    // as the program's desktop shows it.
+    env.desktop.answerFont(std::nullopt);
+    settings->findChild<QPushButton*>(QStringLiteral("btsz"))->click();
+    if (env.desktop.fontInitials.size() != 1)
+        die(QStringLiteral("the font button did not ask for a font"));
+    QFontDialog picker(QtDesktop::pickerStart(env.desktop.fontInitials.front()));
+    picker.setOption(QFontDialog::DontUseNativeDialog);
+    save(&picker, out.filePath(QStringLiteral("fontpicker.png")));
+    picker.close();
     settings->close();
 
     env.shell->bringUp(WindowKey::Privileged);
