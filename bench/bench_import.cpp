@@ -40,6 +40,7 @@ public:
     QString findProgram(const QString&) override { return {}; }
     bool startProgram(const QString&) override { return false; }
     [[noreturn]] void exitNow(int code) override { std::exit(code); }
+    void quit() override {}
     Ticker* createTicker(QObject* parent) override { return new Ticker(parent); }
     qint64 msecsSinceMidnight() override { return 0; }
 };

@@ -59,6 +59,8 @@ public:
 
     // Ends the process at once: no window's unload steps run.
     [[noreturn]] virtual void exitNow(int code = 0) = 0;
+    // Ends the program the ordinary way, once the running handler has returned to the event loop.
+    virtual void quit() = 0;
 
     // A new, disabled timer owned by parent.
     virtual Ticker* createTicker(QObject* parent) = 0;

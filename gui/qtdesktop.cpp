@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -189,6 +190,11 @@ void QtDesktop::exitNow(int code)
 {
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+void QtDesktop::quit()
+{
+    QCoreApplication::quit();
 }
 
 Ticker* QtDesktop::createTicker(QObject* parent)

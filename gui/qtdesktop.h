@@ -19,6 +19,7 @@ public:
     QString findProgram(const QString& name) override;
     bool startProgram(const QString& path) override;
     [[noreturn]] void exitNow(int code) override;
+    void quit() override;
     Ticker* createTicker(QObject* parent) override;
     qint64 msecsSinceMidnight() override;
 

@@ -35,6 +35,9 @@ void prepareApplication(QApplication& app)
     QApplication::setOrganizationName(QStringLiteral("cqcx"));
     QApplication::setApplicationVersion(QStringLiteral(CQCX_VERSION));
     installQtTranslation(app);
+    // The program does not end with its last visible window: during the exit countdown no window
+    // is shown at all. The shell ends it (Shell::endWhenNothingIsLeft).
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 int runApplication(int argc, char* argv[])

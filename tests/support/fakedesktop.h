@@ -59,6 +59,7 @@ public:
     bool startProgramResult = true;
     qint64 clock = 0;
     int exitCalls = 0;
+    int quitCalls = 0;
 
     // The tickers the windows created, in creation order.
     QList<QPointer<Ticker>> tickers;
@@ -82,6 +83,7 @@ public:
     bool startProgram(const QString& path) override;
     // Throws ExitCalled so that "the program ends at once" stops the code under test.
     [[noreturn]] void exitNow(int code) override;
+    void quit() override { ++quitCalls; }
     Ticker* createTicker(QObject* parent) override;
     qint64 msecsSinceMidnight() override { return clock; }
 

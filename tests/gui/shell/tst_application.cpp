@@ -1,5 +1,5 @@
-#include "gui/shell/application.h"
 #include "gui/qtdesktop.h"
+#include "gui/shell/application.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -22,6 +22,9 @@ class TestApplication : public QObject
 
 private Q_SLOTS:
     void initTestCase() { prepareApplication(*qApp); }
+
+    // The program lives on without a visible window during the exit countdown; the shell ends it.
+    void lastWindowClosedDoesNotQuit() { QVERIFY(!QApplication::quitOnLastWindowClosed()); }
 
     void qtTextsAreChinese_data()
     {
