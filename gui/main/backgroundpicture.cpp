@@ -11,6 +11,7 @@ BackgroundPicture::Outcome BackgroundPicture::load(const QString& path, const QS
     if (!file.isFile())
         return Outcome::Failed;
     const Stamp stamp{file.absoluteFilePath(), file.size(), file.lastModified()};
+    QSize decodeFor = bound;
     if (stamp == m_stamp) {
         if (m_failed)
             return Outcome::Failed;
@@ -19,20 +20,23 @@ BackgroundPicture::Outcome BackgroundPicture::load(const QString& path, const QS
         const bool hasMore = m_fullSize.width() > m_pixmap.width() || m_fullSize.height() > m_pixmap.height();
         if (!(tooSmall && hasMore))
             return Outcome::Unchanged;
+        // A window dragged larger than its screen: room to grow, so that the next steps of the
+        // drag do not decode again.
+        decodeFor = bound * 3 / 2;
     }
 
     QImageReader reader(path);
     const QSize full = reader.size();
     // The picture is stretched over the window without keeping its proportions, so each side can
     // be cut down to the bound on its own.
-    if (full.isValid() && bound.isValid()) {
-        const QSize target(std::min(full.width(), bound.width()), std::min(full.height(), bound.height()));
+    if (full.isValid() && decodeFor.isValid()) {
+        const QSize target = full.boundedTo(decodeFor);
         if (target != full)
             reader.setScaledSize(target);
     }
     const QImage image = reader.read();
     m_stamp = stamp;
-    m_decodedFor = bound;
+    m_decodedFor = decodeFor;
     if (image.isNull()) {
         m_failed = true;
         return Outcome::Failed;

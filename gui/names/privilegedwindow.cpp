@@ -2,6 +2,7 @@
 
 #include "core/names/entrylist.h"
 #include "core/settings/settingsstore.h"
+#include "gui/accessiblename.h"
 #include "gui/appcontext.h"
 #include "gui/desktop.h"
 #include "gui/names/design.h"
@@ -75,6 +76,12 @@ PrivilegedWindow::PrivilegedWindow(AppContext& context, QWidget* parent) : QWidg
     Label3 = noteLabel(excluded, "Label3");
     Label2 = hintLabel(excluded, "Label2");
     pcmddr = named(new QPushButton(QStringLiteral("导 入"), excluded), "pcmddr");
+
+    nameByLabel(Label6, czms, QStringLiteral("抽中模式"));
+    cxmd->setAccessibleName(QStringLiteral("抽选名单"));
+    pcmd->setAccessibleName(QStringLiteral("排除名单"));
+    czmddr->setAccessibleName(QStringLiteral("导入抽选名单"));
+    pcmddr->setAccessibleName(QStringLiteral("导入排除名单"));
 
     SSTab1->addTab(chosen, QStringLiteral("抽选名单"));
     SSTab1->addTab(excluded, QStringLiteral("排除名单"));

@@ -1,6 +1,7 @@
 #include "gui/names/rangeimportwindow.h"
 
 #include "core/names/namelist.h"
+#include "gui/accessiblename.h"
 #include "gui/appcontext.h"
 #include "gui/desktop.h"
 #include "gui/names/design.h"
@@ -39,6 +40,9 @@ RangeImportWindow::RangeImportWindow(AppContext& context, QWidget* parent) : QWi
     Label5 = named(new QLabel(QStringLiteral("说明："), this), "Label5");
     Label6 = named(new QLabel(QStringLiteral("1.名单信息开始列包括组别列"), this), "Label6");
     Label7 = named(new QLabel(QStringLiteral("2.开始行数从名单行开始，不包括标题行"), this), "Label7");
+    nameByLabel(Label2, bm, QStringLiteral("工作表名称"));
+    nameByLabel(Label4, lh, QStringLiteral("开始列"));
+    nameByLabel(Label3, hh, QStringLiteral("开始行"));
     qd = named(new QPushButton(QStringLiteral("确 定"), this), "qd");
     gb = named(new QPushButton(QStringLiteral("关 闭"), this), "gb");
     Design::apply(this, Design::rangeImport);

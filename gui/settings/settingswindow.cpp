@@ -2,6 +2,7 @@
 
 #include "core/settings/fonttext.h"
 #include "core/settings/settingsstore.h"
+#include "gui/accessiblename.h"
 #include "gui/appcontext.h"
 #include "gui/desktop.h"
 #include "gui/main/mainwindow.h"
@@ -184,6 +185,26 @@ void SettingsWindow::createControls()
     for (QLabel* swatch : {ztys1, ztys2, ztys3}) {
         swatch->setAlignment(Qt::AlignCenter);
         swatch->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid black; }"));
+    }
+
+    // Each box is read out by its label; the boxes and buttons of a font row by the row's name.
+    nameByLabel(Label2, softtitle, QStringLiteral("程序标题"));
+    nameByLabel(Label4, softname, QStringLiteral("程序名称"));
+    nameByLabel(Label5, softico, QStringLiteral("程序背景"));
+    const struct
+    {
+        QLabel* label;
+        QString row;
+        QWidget *face, *style, *size, *font, *colour;
+    } rows[] = {{Label15, QStringLiteral("标题"), bt_zt, bt_zx, bt_zh, btsz, ys1},
+                {Label16, QStringLiteral("显示框"), xsk_zt, xsk_zx, xsk_zh, xsksz, ys2},
+                {Label17, QStringLiteral("抽中列表"), czlb_zt, czlb_zx, czlb_zh, czlbsz, ys3}};
+    for (const auto& r : rows) {
+        nameByLabel(r.label, r.face, r.row + QStringLiteral("字体"));
+        r.style->setAccessibleName(r.row + QStringLiteral("字形"));
+        r.size->setAccessibleName(r.row + QStringLiteral("字号"));
+        r.font->setAccessibleName(r.row + QStringLiteral("字体设置"));
+        r.colour->setAccessibleName(r.row + QStringLiteral("颜色设置"));
     }
 
     m_title = {bt_zt, bt_zx, bt_zh, ztys1};

@@ -69,9 +69,11 @@ private Q_SLOTS:
         QCOMPARE(picture.load(path, QSize(800, 600)), BackgroundPicture::Outcome::Unchanged);
         QCOMPARE(picture.pixmap().cacheKey(), first);
 
-        // Shown larger than it was decoded for: read again at the new size.
-        QCOMPARE(picture.load(path, QSize(1200, 900)), BackgroundPicture::Outcome::Read);
-        QCOMPARE(picture.pixmap().size(), QSize(1200, 900));
+        // Shown larger than it was decoded for: read again, with room for the window to grow
+        // on (here the whole picture); growing within that room reads nothing.
+        QCOMPARE(picture.load(path, QSize(1000, 700)), BackgroundPicture::Outcome::Read);
+        QCOMPARE(picture.pixmap().size(), QSize(1500, 1000));
+        QCOMPARE(picture.load(path, QSize(1200, 900)), BackgroundPicture::Outcome::Unchanged);
 
         // Replaced by another picture under the same name.
         QVERIFY(QFile::remove(path));
