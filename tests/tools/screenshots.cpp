@@ -2,11 +2,11 @@
 // settings window and the privileged settings. It runs the real windows headless with the
 // desktop double and a temporary settings file, imports a small name list through the menu as a
 // user would, and fires the roll by hand. Run it through scripts/screenshots.sh.
-#include "gui/shell/application.h"
 #include "gui/main/mainwindow.h"
 #include "gui/names/privilegedwindow.h"
 #include "gui/qtdesktop.h"
 #include "gui/settings/appearance.h"
+#include "gui/shell/application.h"
 #include "gui/spreadsheet/binding.h"
 #include "gui/ticker.h"
 #include "testenv.h"
