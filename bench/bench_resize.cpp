@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
     constexpr int kSteps = 60;
     const Figures floor = summary(resizeSteps(w, kSteps));
 
-    settings.save(QStringLiteral("softpic"), photo);
+    settings.save(SettingKey::BackgroundPicture, photo);
     const double before = threadCpuMs();
     w->resize(w->size() + QSize(1, 1));
     QCoreApplication::processEvents();

@@ -592,7 +592,7 @@ private Q_SLOTS:
     {
         Main m;
         const QString title = QStringLiteral("<s>年会</s><font color=red>抽奖</font>");
-        m.env.settings->save(QStringLiteral("softtitle"), title);
+        m.env.settings->save(SettingKey::Title, title);
         MainWindow* w = m.show();
         QCOMPARE(w->titleLabel->text(), title);
         // The whole text takes room, tags included.
