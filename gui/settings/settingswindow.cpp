@@ -271,17 +271,17 @@ QFont SettingsWindow::rowFont(const FontRow& row)
     // The three boxes as the save would store them; what a load could not apply keeps the face
     // alone, at the picker's own size.
     QFont font;
-    const std::optional<FontSpec> spec =
+    const std::optional<FontSpec> parsed =
         FontSpec::parse(FontSpec::compose(row.face->text(), row.style->text(), row.size->text(), 0));
-    if (!spec) {
+    if (!parsed) {
         if (!row.face->text().trimmed().isEmpty())
             font.setFamily(row.face->text().trimmed());
         return font;
     }
-    font.setFamily(spec->name);
-    font.setBold(spec->bold);
-    font.setItalic(spec->italic);
-    font.setPointSizeF(spec->size);
+    font.setFamily(parsed->name);
+    font.setBold(parsed->bold);
+    font.setItalic(parsed->italic);
+    font.setPointSizeF(parsed->size);
     return font;
 }
 
