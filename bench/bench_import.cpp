@@ -39,9 +39,11 @@ public:
     std::optional<QFont> pickFont(QWidget*, const QFont&) override { return std::nullopt; }
     std::optional<QColor> pickColor(QWidget*, const QColor&) override { return std::nullopt; }
     bool openUrl(const QUrl&) override { return false; }
+    bool openFile(const QString&) override { return false; }
     QString findProgram(const QString&) override { return {}; }
     bool startProgram(const QString&) override { return false; }
     [[noreturn]] void exitNow(int code) override { std::exit(code); }
+    void quit() override {}
     Ticker* createTicker(QObject* parent) override { return new Ticker(parent); }
     qint64 msecsSinceMidnight() override { return 0; }
 };

@@ -44,8 +44,13 @@ public:
     virtual std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) = 0;
     virtual std::optional<QColor> pickColor(QWidget* parent, const QColor& initial) = 0;
 
-    // Hands a web address or a local file (file:// URL) to the desktop. False when nothing took it.
+    // Hands a web address to the desktop's browser. False when nothing took it.
     virtual bool openUrl(const QUrl& url) = 0;
+
+    // Opens a local file in the desktop's program for its type and waits, a few seconds at most,
+    // for the desktop's answer. False when no program is set up for the type or the opener
+    // reported a failure; true when the program took the file (or was still starting).
+    virtual bool openFile(const QString& path) = 0;
 
     // Full path of a program found on PATH, or empty. Only fixed program names are passed.
     virtual QString findProgram(const QString& name) = 0;
@@ -54,6 +59,8 @@ public:
 
     // Ends the process at once: no window's unload steps run.
     [[noreturn]] virtual void exitNow(int code = 0) = 0;
+    // Ends the program the ordinary way, once the running handler has returned to the event loop.
+    virtual void quit() = 0;
 
     // A new, disabled timer owned by parent.
     virtual Ticker* createTicker(QObject* parent) = 0;

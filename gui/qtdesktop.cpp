@@ -5,10 +5,13 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTime>
@@ -18,6 +21,9 @@
 #include <cstdlib>
 
 namespace {
+
+// How long the desktop may take to say whether a program takes a file.
+constexpr int kOpenerWaitMs = 4000;
 
 class QtTicker final : public Ticker
 {
@@ -92,12 +98,24 @@ QString QtDesktop::saveFileName(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getSaveFileName(parent, title, initialPath, nameFilters);
 }
 
+QFont QtDesktop::pickerStart(const QFont& initial)
+{
+    QFont start = initial;
+    start.setFamily(QFontInfo(initial).family());
+    return start;
+}
+
 std::optional<QFont> QtDesktop::pickFont(QWidget* parent, const QFont& initial)
 {
+    // A face known by another name is selected by the family that draws it, and keeps its own
+    // name when the user leaves it so.
+    const QFont start = pickerStart(initial);
     bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, initial, parent);
+    QFont font = QFontDialog::getFont(&ok, start, parent);
     if (!ok)
         return std::nullopt;
+    if (font.family() == start.family())
+        font.setFamily(initial.family());
     return font;
 }
 
@@ -114,6 +132,50 @@ bool QtDesktop::openUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
+bool QtDesktop::openFile(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // QDesktopServices counts the start of the opener as success, whatever the opener finds
+    // afterwards. Ask which program the desktop has for the type, then run the opener and wait
+    // for its exit status. No shell: every argument is passed as it is.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!mime.isEmpty()) {
+        QProcess query;
+        query.setStandardInputFile(QProcess::nullDevice());
+        query.start(mime, {QStringLiteral("query"), QStringLiteral("default"),
+                           QMimeDatabase().mimeTypeForFile(path).name()});
+        if (query.waitForFinished(kOpenerWaitMs) && query.exitStatus() == QProcess::NormalExit &&
+            query.exitCode() == 0 && query.readAllStandardOutput().trimmed().isEmpty())
+            return false;
+        if (query.state() != QProcess::NotRunning) {
+            query.kill();
+            query.waitForFinished();
+        }
+    }
+    // Outlives this call: on a desktop without a launcher of its own the opener runs the program
+    // in its place and ends only with it.
+    auto* run = new QProcess;
+    run->setStandardInputFile(QProcess::nullDevice());
+    run->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(run, &QProcess::finished, run, &QObject::deleteLater);
+    QObject::connect(run, &QProcess::errorOccurred, run, [run](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            run->deleteLater();
+    });
+    run->start(opener, {path});
+    if (!run->waitForStarted(kOpenerWaitMs))
+        return false;
+    if (!run->waitForFinished(kOpenerWaitMs))
+        return run->state() != QProcess::NotRunning;
+    return run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
+#else
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#endif
+}
+
 QString QtDesktop::findProgram(const QString& name)
 {
     return QStandardPaths::findExecutable(name);
@@ -128,6 +190,11 @@ void QtDesktop::exitNow(int code)
 {
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+void QtDesktop::quit()
+{
+    QCoreApplication::quit();
 }
 
 Ticker* QtDesktop::createTicker(QObject* parent)

@@ -15,9 +15,15 @@ public:
     std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) override;
     std::optional<QColor> pickColor(QWidget* parent, const QColor& initial) override;
     bool openUrl(const QUrl& url) override;
+    bool openFile(const QString& path) override;
     QString findProgram(const QString& name) override;
     bool startProgram(const QString& path) override;
     [[noreturn]] void exitNow(int code) override;
+    void quit() override;
     Ticker* createTicker(QObject* parent) override;
     qint64 msecsSinceMidnight() override;
+
+    // The font the picker starts from: initial, with the installed family that really draws it
+    // (a face known by another name, like 楷体, is not in the picker's list under that name).
+    static QFont pickerStart(const QFont& initial);
 };

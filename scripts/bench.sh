@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-cmake --build "$build" -j2 --target bench_read bench_badinput bench_import bench_startup_cpu bench_roll
+cmake --build "$build" -j2 --target bench_read bench_badinput bench_import bench_startup_cpu bench_roll bench_resize
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p "$build/bench-workbooks" "$build/bench-badinput"
 echo "== readers";            "$build/bench/bench_read" "$build/bench-workbooks"
@@ -16,3 +16,4 @@ echo; echo "== hostile input"; "$build/bench/bench_badinput" "$build/bench-badin
 echo; echo "== import";        "$build/bench/bench_import" 2>/dev/null
 echo; echo "== start-up";      "$build/bench/bench_startup_cpu"
 echo; echo "== roll";          "$build/bench/bench_roll" 2>/dev/null
+echo; echo "== resize";        "$build/bench/bench_resize"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
   libpugixml-dev libminizip-dev zlib1g-dev libdeflate-dev libfreexl-dev libxlsxwriter-dev
   libqrencode-dev
@@ -13,15 +13,15 @@ packages=(
   appstream dpkg-dev file
 )
 # Extra groups on request: "fuzz" for the fuzzing and sanitizer tool chain, "x11" to show windows,
-# "format" for scripts/format.sh, "docs" for scripts/screenshots.sh, "package" for the install
-# check of scripts/package.sh.
+# "format" for scripts/format.sh, "docs" for scripts/screenshots.sh, "package" for the checks of
+# scripts/package.sh.
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
     x11) packages+=(xvfb xauth) ;;
     format) packages+=(clang-format) ;;
     docs) packages+=(optipng) ;;
-    package) packages+=(desktop-file-utils xvfb xauth x11-utils) ;;
+    package) packages+=(desktop-file-utils lintian xvfb xauth x11-utils) ;;
     *) echo "install-deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks what is in it.
-#   bash scripts/package.sh                  release build without tests, cpack -G DEB, checks of
-#                                            the package's control data, file list, desktop entry
-#                                            and AppStream metainfo
+#   bash scripts/package.sh                  release build without tests, with Debian's hardening
+#                                            flags, cpack -G DEB, checks of the package's control
+#                                            data, file list, desktop entry and AppStream metainfo,
+#                                            and lintian (fails on errors and warnings)
 #   bash scripts/package.sh --install-check  the same, then installs the package on this machine
 #                                            (as root), starts the program from its desktop entry
 #                                            on a virtual display, looks for its main window and
@@ -22,17 +23,32 @@ say() { printf '\n== %s\n' "$*"; }
 fail() { echo "package.sh: $*" >&2; exit 1; }
 
 desktop_id=io.github.cqcx.Cqcx
-if [ $install_check -eq 1 ]; then
-  bash scripts/install-deps.sh package
-else
-  bash scripts/install-deps.sh
-fi
-command -v desktop-file-validate >/dev/null ||
-  fail "desktop-file-validate is missing: bash scripts/install-deps.sh package"
+bash scripts/install-deps.sh package
+for tool in desktop-file-validate lintian dpkg-buildflags; do
+  command -v $tool >/dev/null || fail "$tool is missing: bash scripts/install-deps.sh package"
+done
+
+# Debian's hardening: fortified functions, stack protector, read-only relocations, immediate
+# binding, position-independent executable.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cppflags=$(dpkg-buildflags --get CPPFLAGS)
+cflags="$cppflags $(dpkg-buildflags --get CFLAGS)"
+cxxflags="$cppflags $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 build=${BUILD_DIR:-build-package}
 say "release build in $build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCQCX_TESTS=OFF -DCQCX_BENCH=OFF -DCQCX_SANITIZE=OFF -DCQCX_FUZZ=OFF >/dev/null
+echo "CXXFLAGS: $cxxflags"
+echo "LDFLAGS: $ldflags"
+# cpack strips the binary with this; like Debian's own packaging it also drops the compiler's
+# notes, which the program does not need.
+mkdir -p "$build"
+strip_tool=$(realpath "$build")/strip-for-package
+printf '#!/bin/sh\nexec strip --remove-section=.comment --remove-section=.note "$@"\n' >"$strip_tool"
+chmod 755 "$strip_tool"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCQCX_TESTS=OFF -DCQCX_BENCH=OFF -DCQCX_SANITIZE=OFF -DCQCX_FUZZ=OFF \
+  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_STRIP="$strip_tool" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/cqcx_*.deb
 (cd "$build" && cpack -G DEB)
@@ -44,9 +60,13 @@ say "control data of $(basename "$deb")"
 dpkg-deb -I "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-arphic-ukai fonts-arphic-uming \
-              libpugixml1v5 libminizip1 libxlsxwriter libqrencode4; do
+              qt6-translations-l10n libpugixml1v5 libminizip1 libxlsxwriter libqrencode4; do
   # Library packages carry their soname version in the name; the prefix is what matters here.
   grep -Eq "(^|, )${needed}[a-z0-9.+-]*( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for needed in "libreoffice-calc | gnumeric" xdg-utils; do
+  grep -Fq "$needed" <<<"$recommends" || fail "Recommends lacks $needed: $recommends"
 done
 
 say "files of $(basename "$deb")"
@@ -55,6 +75,9 @@ tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$deb" "$tree"
 for f in usr/bin/cqcx \
+         usr/share/man/man1/cqcx.1.gz \
+         usr/share/doc/cqcx/copyright \
+         usr/share/doc/cqcx/changelog.gz \
          "usr/share/applications/$desktop_id.desktop" \
          "usr/share/metainfo/$desktop_id.metainfo.xml" \
          "usr/share/icons/hicolor/scalable/apps/$desktop_id.svg"; do
@@ -68,6 +91,11 @@ desktop-file-validate "$tree/usr/share/applications/$desktop_id.desktop"
 grep -q '^Name\[zh_CN\]=' "$tree/usr/share/applications/$desktop_id.desktop" || fail "no Chinese name"
 grep -q '^Comment\[zh_CN\]=' "$tree/usr/share/applications/$desktop_id.desktop" || fail "no Chinese comment"
 echo "valid"
+
+say "lintian"
+# Errors and warnings fail the check; the informational notes are shown.
+lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
+echo "lintian: no errors or warnings"
 
 [ $install_check -eq 1 ] || { say "package ready: $deb"; exit 0; }
 

@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/out" "$work/home"
 mkdir -m 700 "$work/runtime"
-QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/screen.json" LC_ALL=C.UTF-8 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   XDG_RUNTIME_DIR="$work/runtime" "$build/tests/tools/cqcx_screenshots" "$work/out"
 
 # Lossless; the pictures stay small enough to keep in the repository.

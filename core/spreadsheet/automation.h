@@ -102,8 +102,10 @@ public:
     virtual Workbooks& workbooks() = 0;
     virtual void Quit() = 0;
     // Hands the workbooks made visible to the user now rather than when the current handler
-    // returns to the event loop. Call it before ending the program at once.
-    virtual void handOver() {}
+    // returns to the event loop. Call it before ending the program at once. False when a
+    // workbook made visible did not reach the user (no place to save it, not written, or no
+    // program to open it); the user has been told why.
+    virtual bool handOver() { return true; }
 };
 
 using ApplicationFactory = std::function<std::unique_ptr<Application>()>;

@@ -153,7 +153,8 @@ public:
     {
         No,
         Pending,
-        Done
+        Done,
+        Failed // made visible, but it never reached the user
     };
 
     Book(wb::Workbook data, QString path, const WorkbookReader* reader = nullptr, int firstColumn = 1,
@@ -372,24 +373,37 @@ public:
         m_visible = false;
     }
 
-    void handOver() override
+    bool handOver() override
     {
+        bool reached = true;
         for (std::size_t i = 0; i < m_books.size(); ++i) {
             Book& book = *m_books[i];
-            if (book.shown != Book::Shown::Pending)
-                continue;
-            book.shown = Book::Shown::Done;
-            const QString shown = QDir::toNativeSeparators(book.savePath);
-            const std::string error =
-                wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(), book.data, book.styles);
-            if (!error.empty()) {
-                m_host.notify(QStringLiteral("无法保存工作簿“%1”：%2").arg(shown, fromUtf8(error)));
-                continue;
-            }
-            if (!m_host.openInDesktop(book.savePath))
-                m_host.notify(QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序，请手动打开。")
-                                  .arg(shown));
+            if (book.shown == Book::Shown::Pending)
+                book.shown = writeAndOpen(book) ? Book::Shown::Done : Book::Shown::Failed;
+            if (book.shown == Book::Shown::Failed)
+                reached = false;
         }
+        return reached;
+    }
+
+    // Writes a new workbook to the place chosen for it and opens it in the desktop's program.
+    bool writeAndOpen(const Book& book)
+    {
+        const QString shown = QDir::toNativeSeparators(book.savePath);
+        const std::string error =
+            wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(), book.data, book.styles);
+        if (!error.empty()) {
+            m_host.notify(QStringLiteral("无法保存工作簿“%1”：%2").arg(shown, fromUtf8(error)));
+            return false;
+        }
+        if (!m_host.openInDesktop(book.savePath)) {
+            m_host.notify(QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序。"
+                                         "填写名单需要一个表格程序（例如 LibreOffice Calc），"
+                                         "请安装后再打开该文件。")
+                              .arg(shown));
+            return false;
+        }
+        return true;
     }
 
     // Workbooks
@@ -452,6 +466,7 @@ private:
         }
         const QString path = m_host.chooseSavePath();
         if (path.isEmpty()) {
+            book.shown = Book::Shown::Failed;
             m_host.notify(QStringLiteral("您未选择保存位置，工作簿未保存！"));
             return;
         }

@@ -63,4 +63,11 @@ bool usablePoints(double points)
     return std::isfinite(points) && points > 0;
 }
 
+QRect placeWindow(const QSize& wanted, const QRect& available)
+{
+    QRect placed(QPoint(), wanted.boundedTo(available.size()));
+    placed.moveCenter(available.center());
+    return placed;
+}
+
 } // namespace MainLayout

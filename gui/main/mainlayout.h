@@ -44,4 +44,9 @@ Placement scale(const Ratios& ratios, const QSizeF& clientTwips);
 // A font size the controls accept; a zero or negative size is refused and left as it was.
 bool usablePoints(double points);
 
+// Where a window of the wanted size goes on a screen with the given available area: at its own
+// size, centred, when it fits; otherwise each side that does not fit cut to the available one,
+// still centred, so that no part (title bar and menu least of all) is off the screen.
+QRect placeWindow(const QSize& wanted, const QRect& available);
+
 } // namespace MainLayout

@@ -2,6 +2,7 @@
 
 #include "core/settings/fonttext.h"
 #include "core/settings/settingsstore.h"
+#include "gui/accessiblename.h"
 #include "gui/appcontext.h"
 #include "gui/apptitle.h"
 #include "gui/desktop.h"
@@ -44,6 +45,8 @@ template <class W> W* make(QWidget* parent, const char* name)
 QLabel* designedLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = make<QLabel>(parent, name);
+    // Titles and names come from the user and the workbook: shown as typed, never as markup.
+    l->setTextFormat(Qt::PlainText);
     l->setText(text);
     return l;
 }
@@ -91,12 +94,34 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 
     const QSize clientPx =
         Design::pixels(QRectF(0, 0, MainLayout::designWidth, MainLayout::designHeight)).size();
-    resize(clientPx.width(), clientPx.height() + menuBar()->sizeHint().height());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    // The designed size, centred; on a screen too small for it (a high scale factor on a small
+    // screen) the available size instead, so that title bar and menu stay on the screen. The
+    // layout then scales as on any resize.
+    const QSize designed(clientPx.width(), clientPx.height() + menuBar()->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(MainLayout::placeWindow(designed, screen->availableGeometry()));
+    else
+        resize(designed);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // The frame of the window manager is known once the window is shown: the whole frame, title
+    // bar included, goes inside the available area.
+    if (event->type() == QEvent::Show && !m_placedWithFrame) {
+        m_placedWithFrame = true;
+        if (QScreen* s = screen()) {
+            const QRect available = s->availableGeometry();
+            const QRect frame = frameGeometry();
+            if (!available.contains(frame)) {
+                const QSize margins = frame.size() - size();
+                const QRect placed = MainLayout::placeWindow(frame.size(), available);
+                setGeometry(QRect(placed.topLeft() + (geometry().topLeft() - frame.topLeft()),
+                                  placed.size() - margins));
+            }
+        }
     }
+    return QMainWindow::event(event);
 }
 
 MainWindow::~MainWindow() = default;
@@ -152,6 +177,12 @@ void MainWindow::buildControls()
     modeLabel = designedLabel(c, "Label4", QStringLiteral("模式："));
     resultListLabel = designedLabel(c, "Label3", QStringLiteral("抽中名单"));
     groupLabel = designedLabel(c, "Label2", QStringLiteral("选择组别："));
+    nameByLabel(groupLabel, groupSelector, QStringLiteral("选择组别"));
+    nameByLabel(repeatLabel, repeatSelector, QStringLiteral("重复"));
+    nameByLabel(modeLabel, modeSelector, QStringLiteral("模式"));
+    nameByLabel(resultListLabel, resultList, QStringLiteral("抽中名单"));
+    nameByLabel(secondsLabel, secondsEdit, QStringLiteral("自动停止秒数"));
+    nameDisplay->setAccessibleName(QStringLiteral("抽签显示框"));
     titleLabel = designedLabel(c, "titlename", settingFallback(SettingKey::Title));
     titleLabel->setAlignment(Qt::AlignCenter);
     Appearance::setColourValue(titleLabel, 0x00404040);
@@ -292,11 +323,15 @@ void MainWindow::onResize()
         backgroundImage->clear();
         backgroundImage->setGeometry(whole);
     } else {
-        QImage image;
-        // A picture that cannot be loaded leaves the image area exactly as it was. Only a
-        // regular file can hold one: opening a named pipe would wait for a writer for ever.
-        if (QFileInfo(picture).isFile() && image.load(picture)) {
-            backgroundImage->setPixmap(QPixmap::fromImage(image));
+        // A picture that cannot be loaded leaves the image area exactly as it was. The file is
+        // decoded again only when it changed, and no larger than the screen can show it.
+        QSize bound = whole.size();
+        if (const QScreen* s = screen())
+            bound = bound.expandedTo(s->virtualSize());
+        bound *= devicePixelRatioF();
+        if (m_background.load(picture, bound) != BackgroundPicture::Outcome::Failed) {
+            if (backgroundImage->pixmap().cacheKey() != m_background.pixmap().cacheKey())
+                backgroundImage->setPixmap(m_background.pixmap());
             backgroundImage->setGeometry(whole);
         }
     }

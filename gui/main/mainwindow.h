@@ -2,6 +2,7 @@
 
 #include "core/draw/drawengine.h"
 #include "gui/appcontext.h"
+#include "gui/main/backgroundpicture.h"
 #include "gui/main/mainlayout.h"
 
 #include <QMainWindow>
@@ -118,6 +119,7 @@ Q_SIGNALS:
     void exitCountdownEnded();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -140,6 +142,8 @@ private:
     Ticker* m_roll = nullptr;
     std::array<QWidget*, MainLayout::scaledCount> m_scaled{};
     std::array<MainLayout::Ratios, MainLayout::scaledCount> m_layoutRatios{};
+    BackgroundPicture m_background;
+    bool m_placedWithFrame = false;
     std::uint8_t m_exitCountdown = 0;
     // The key press already handled on its way up from the focused control.
     const QEvent* m_keyInFlight = nullptr;

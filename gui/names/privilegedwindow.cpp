@@ -2,6 +2,7 @@
 
 #include "core/names/entrylist.h"
 #include "core/settings/settingsstore.h"
+#include "gui/accessiblename.h"
 #include "gui/appcontext.h"
 #include "gui/design.h"
 #include "gui/desktop.h"
@@ -102,6 +103,12 @@ PrivilegedWindow::PrivilegedWindow(AppContext& context, QWidget* parent) : QWidg
     excludeNoteLabel = noteLabel(excluded, "Label3");
     excludeHintLabel = hintLabel(excluded, "Label2");
     excludeImportButton = named(new QPushButton(QStringLiteral("导 入"), excluded), "pcmddr");
+
+    nameByLabel(presetModeCaption, presetModeSelector, QStringLiteral("抽中模式"));
+    presetListEdit->setAccessibleName(QStringLiteral("抽选名单"));
+    excludeListEdit->setAccessibleName(QStringLiteral("排除名单"));
+    presetImportButton->setAccessibleName(QStringLiteral("导入抽选名单"));
+    excludeImportButton->setAccessibleName(QStringLiteral("导入排除名单"));
 
     listTabs->addTab(chosen, QStringLiteral("抽选名单"));
     listTabs->addTab(excluded, QStringLiteral("排除名单"));

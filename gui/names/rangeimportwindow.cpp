@@ -1,6 +1,7 @@
 #include "gui/names/rangeimportwindow.h"
 
 #include "core/names/namelist.h"
+#include "gui/accessiblename.h"
 #include "gui/appcontext.h"
 #include "gui/design.h"
 #include "gui/desktop.h"
@@ -61,6 +62,9 @@ RangeImportWindow::RangeImportWindow(AppContext& context, QWidget* parent) : QWi
     noteLabel = named(new QLabel(QStringLiteral("说明："), this), "Label5");
     columnNoteLabel = named(new QLabel(QStringLiteral("1.名单信息开始列包括组别列"), this), "Label6");
     rowNoteLabel = named(new QLabel(QStringLiteral("2.开始行数从名单行开始，不包括标题行"), this), "Label7");
+    nameByLabel(sheetCaption, sheetSelector, QStringLiteral("工作表名称"));
+    nameByLabel(columnCaption, columnEdit, QStringLiteral("开始列"));
+    nameByLabel(rowCaption, rowEdit, QStringLiteral("开始行"));
     okButton = named(new QPushButton(QStringLiteral("确 定"), this), "qd");
     closeButton = named(new QPushButton(QStringLiteral("关 闭"), this), "gb");
     Design::apply(this, kDesign);

@@ -8,8 +8,11 @@ namespace SheetCalls {
 
 QString chooseWorkbook(Desktop& desktop, QWidget* parent)
 {
+    // Excel workbooks first; the second entry lists every format the workbook reader takes.
     return FileDialog(desktop, parent, 0, QStringLiteral("请选择文件"),
-                      QStringLiteral("Excel (*.xls;*.xlsx)|*.xls;*.xlsx|"));
+                      QStringLiteral("Excel (*.xls;*.xlsx)|*.xls;*.xlsx|"
+                                     "所有支持的表格 (*.xls *.xlsx *.xlsm *.ods *.csv)|"
+                                     "*.xls;*.xlsx;*.xlsm;*.ods;*.csv|"));
 }
 
 void closeQuitRelease(SpreadsheetBinding& binding)

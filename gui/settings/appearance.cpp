@@ -1,5 +1,6 @@
 #include "gui/settings/appearance.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -150,9 +151,13 @@ void setColourValue(QWidget* control, std::int32_t value)
         SystemColourFollower::ensureInstalled();
     QPalette pal = control->palette();
     const QColor colour = resolveColour(value);
-    pal.setColor(QPalette::WindowText, colour);
     pal.setColor(QPalette::Text, colour);
-    pal.setColor(QPalette::ButtonText, colour);
+    // A text box with scroll bars paints its text in the text colour alone; the other roles would
+    // pass on to its scroll bars and colour their arrows.
+    if (!qobject_cast<QAbstractScrollArea*>(control)) {
+        pal.setColor(QPalette::WindowText, colour);
+        pal.setColor(QPalette::ButtonText, colour);
+    }
     control->setPalette(pal);
 }
 

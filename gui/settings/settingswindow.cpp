@@ -2,6 +2,7 @@
 
 #include "core/settings/fonttext.h"
 #include "core/settings/settingsstore.h"
+#include "gui/accessiblename.h"
 #include "gui/appcontext.h"
 #include "gui/design.h"
 #include "gui/desktop.h"
@@ -151,6 +152,30 @@ void SettingsWindow::createControls()
         swatch->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid black; }"));
     }
 
+    // Each box is read out by its label; the boxes and buttons of a font row by the row's name.
+    const auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
+    nameByLabel(label("Label2"), titleEdit, QStringLiteral("程序标题"));
+    nameByLabel(label("Label4"), programNameEdit, QStringLiteral("程序名称"));
+    nameByLabel(label("Label5"), pictureEdit, QStringLiteral("程序背景"));
+    const struct
+    {
+        QLabel* label;
+        QString row;
+        QWidget *face, *style, *size, *font, *colour;
+    } rows[] = {{label("Label15"), QStringLiteral("标题"), titleFontFaceEdit, titleFontStyleEdit,
+                 titleFontSizeEdit, titleFontButton, titleColourButton},
+                {label("Label16"), QStringLiteral("显示框"), displayFontFaceEdit, displayFontStyleEdit,
+                 displayFontSizeEdit, displayFontButton, displayColourButton},
+                {label("Label17"), QStringLiteral("抽中列表"), resultFontFaceEdit, resultFontStyleEdit,
+                 resultFontSizeEdit, resultFontButton, resultColourButton}};
+    for (const auto& r : rows) {
+        nameByLabel(r.label, r.face, r.row + QStringLiteral("字体"));
+        r.style->setAccessibleName(r.row + QStringLiteral("字形"));
+        r.size->setAccessibleName(r.row + QStringLiteral("字号"));
+        r.font->setAccessibleName(r.row + QStringLiteral("字体设置"));
+        r.colour->setAccessibleName(r.row + QStringLiteral("颜色设置"));
+    }
+
     m_titleRow = {titleFontFaceEdit, titleFontStyleEdit, titleFontSizeEdit, titleColourSwatch};
     m_displayRow = {displayFontFaceEdit, displayFontStyleEdit, displayFontSizeEdit, displayColourSwatch};
     m_resultRow = {resultFontFaceEdit, resultFontStyleEdit, resultFontSizeEdit, resultColourSwatch};
@@ -210,12 +235,30 @@ void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, Setting
     Appearance::setColourValue(row.swatch, fontSpec->colour);
 }
 
+QFont SettingsWindow::rowFont(const FontRow& row)
+{
+    // The three boxes as the save would store them; what a load could not apply keeps the face
+    // alone, at the picker's own size.
+    QFont font;
+    const std::optional<FontSpec> parsed =
+        FontSpec::parse(FontSpec::compose(row.face->text(), row.style->text(), row.size->text(), 0));
+    if (!parsed) {
+        if (!row.face->text().trimmed().isEmpty())
+            font.setFamily(row.face->text().trimmed());
+        return font;
+    }
+    font.setFamily(parsed->name);
+    font.setBold(parsed->bold);
+    font.setItalic(parsed->italic);
+    font.setPointSizeF(parsed->size);
+    return font;
+}
+
 void SettingsWindow::pickFont(const FontRow& row)
 {
-    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, m_commonDialog.font);
+    const std::optional<QFont> font = m_ctx.desktop.pickFont(this, rowFont(row));
     if (!font)
         return;
-    m_commonDialog.font = *font;
     double size = font->pointSizeF();
     if (size <= 0 && font->pixelSize() > 0)
         size = font->pixelSize() * 72.0 / 96.0;

@@ -55,11 +55,10 @@ public:
     QPushButton* closeButton;
     QPushButton* contactButton;
 
-    // The common dialog shared by all six pickers: each picker opens from what was last picked
-    // through it while this window is open, not from the row it fills.
+    // What the pickers share while this window is open: each colour picker opens at the colour
+    // last picked in the window (black at first). A font picker opens at its own row's font.
     struct CommonDialog
     {
-        QFont font;
         QColor colour = Qt::black;
     };
     const CommonDialog& commonDialog() const { return m_commonDialog; }
@@ -90,6 +89,7 @@ private:
     void load(const MainWindow* main);
     void fillRow(const FontRow& row, const QWidget* control, SettingKey key);
     void pickFont(const FontRow& row);
+    static QFont rowFont(const FontRow& row);
     void pickColour(QLabel* swatch);
 
     AppContext& m_ctx;

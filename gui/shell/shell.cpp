@@ -18,9 +18,12 @@
 #include "gui/settings/settingswindow.h"
 #include "gui/spreadsheet/binding.h"
 #include "gui/spreadsheet/startupsplash.h"
+#include "gui/ticker.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -43,6 +46,31 @@ void replacePools(DrawState& state, std::vector<Entry> rows)
 }
 
 } // namespace
+
+// Sees the shell's windows hidden or closed and has the shell check, once the handler that did
+// it has returned, whether anything of the program is left.
+class WindowWatch final : public QObject
+{
+public:
+    explicit WindowWatch(Shell& shell) : m_shell(shell) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow() && !m_pending) {
+            m_pending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pending = false;
+                m_shell.endWhenNothingIsLeft();
+            });
+        }
+        return false;
+    }
+
+private:
+    Shell& m_shell;
+    bool m_pending = false;
+};
 
 // Shows a notice window ("启动页面" or "重新加载") while a workbook is read, for as long as it lives.
 class ScopedNotice final
@@ -75,7 +103,8 @@ private:
 Shell::Shell(Desktop& desktop, SettingsStore& settings, RandomSource& random)
     : m_desktop(desktop), m_settings(settings), m_random(random),
       m_spreadsheet(std::make_unique<SpreadsheetBinding>(desktop)), m_context{m_state, m_desktop, m_settings,
-                                                                              m_random, *m_spreadsheet}
+                                                                              m_random, *m_spreadsheet},
+      m_windowWatch(std::make_unique<WindowWatch>(*this))
 {
 }
 
@@ -99,8 +128,10 @@ MainWindow* Shell::mainWindow() const
 QWidget* Shell::load(WindowKey key)
 {
     QPointer<QWidget>& slot = m_windows[key];
-    if (!slot)
+    if (!slot) {
         slot = create(key);
+        slot->installEventFilter(m_windowWatch.get());
+    }
     return slot.data();
 }
 
@@ -172,6 +203,37 @@ void Shell::unload(WindowKey key)
     delete w;
 }
 
+void Shell::centreOnMain(QWidget* w) const
+{
+    const MainWindow* main = mainWindow();
+    if (!main || !main->isVisible())
+        return;
+    QRect placed(QPoint(), w->size());
+    placed.moveCenter(main->frameGeometry().center());
+    // Over the main window's middle, but on the screen.
+    if (const QScreen* screen = main->screen()) {
+        const QRect available = screen->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), available.left(),
+                                   std::max(available.left(), available.right() - placed.width() + 1)));
+        placed.moveTop(std::clamp(placed.top(), available.top(),
+                                  std::max(available.top(), available.bottom() - placed.height() + 1)));
+    }
+    w->move(placed.topLeft());
+}
+
+void Shell::endWhenNothingIsLeft()
+{
+    // Dialogs and message boxes count as well: a window hidden while one is up is not the end.
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (const QWidget* w : all)
+        if (w->isVisible())
+            return;
+    // The main window hidden by 关 闭 waits for its countdown to bring up the notice window.
+    if (const MainWindow* main = mainWindow(); main && main->exitTimer->isEnabled())
+        return;
+    m_desktop.quit();
+}
+
 void Shell::bringUp(WindowKey key)
 {
     switch (key) {
@@ -200,6 +262,10 @@ void Shell::bringUp(WindowKey key)
         break;
     }
     QWidget* w = load(key);
+    // The prompt and the privileged settings belong to the main window: they come up over its
+    // middle, not wherever the window manager would leave them.
+    if ((key == WindowKey::Prompt || key == WindowKey::Privileged) && !w->isVisible())
+        centreOnMain(w);
     w->show();
     w->raise();
     w->activateWindow();
@@ -369,8 +435,10 @@ void Shell::exportTemplate(ImportWay way)
     }
     if (way == ImportWay::Prompt) {
         // The workbook goes to the user before the program ends; nothing runs after exitNow.
-        if (xl::Application* app = m_spreadsheet->SpreadsheetApp())
-            app->handOver();
+        // When it did not get there (no place chosen, no program to fill it in) the user has
+        // been told, and the program stays so that the user can import or try again.
+        if (xl::Application* app = m_spreadsheet->SpreadsheetApp(); app && !app->handOver())
+            return;
         m_desktop.exitNow(0);
     }
 }

@@ -42,6 +42,11 @@ public:
     // Unloads the main window: its controls and their contents are gone; the draw state stays.
     void unloadMain();
 
+    // Ends the program when nothing of it is left on the screen: no window shown and no exit
+    // countdown running. Checked each time one of its windows is hidden or closed, once the
+    // handler that did it has returned.
+    void endWhenNothingIsLeft();
+
     // Shows the window, loading it when it is not loaded, and brings it to the front.
     void bringUp(WindowKey key);
 
@@ -69,6 +74,7 @@ private:
     QWidget* create(WindowKey key);
     void unload(WindowKey key);
     void hidePresetImportWindows();
+    void centreOnMain(QWidget* w) const;
     void showPresetImportWindows();
 
     Desktop& m_desktop;
@@ -78,4 +84,5 @@ private:
     std::unique_ptr<SpreadsheetBinding> m_spreadsheet;
     AppContext m_context;
     std::map<WindowKey, QPointer<QWidget>> m_windows;
+    std::unique_ptr<QObject> m_windowWatch; // sees every window of the shell go out of sight
 };

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -39,7 +38,7 @@ public:
         return path;
     }
 
-    bool openInDesktop(const QString& path) override { return m_desktop.openUrl(QUrl::fromLocalFile(path)); }
+    bool openInDesktop(const QString& path) override { return m_desktop.openFile(path); }
 
     void notify(const QString& text) override { m_desktop.message(nullptr, text); }
 

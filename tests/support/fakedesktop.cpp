@@ -115,6 +115,12 @@ bool FakeDesktop::openUrl(const QUrl& url)
     return openUrlResult;
 }
 
+bool FakeDesktop::openFile(const QString& path)
+{
+    openedFiles.append(path);
+    return openFileResult;
+}
+
 QString FakeDesktop::findProgram(const QString& name)
 {
     return programsOnPath.value(name);

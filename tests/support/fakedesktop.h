@@ -47,6 +47,7 @@ public:
     QList<Message> messages;
     QList<FileCall> fileCalls;
     QList<QUrl> openedUrls;
+    QStringList openedFiles;
     QStringList startedPrograms;
     int fontCalls = 0, colorCalls = 0;
     QList<QColor> colorInitials;
@@ -54,9 +55,11 @@ public:
     // Programs "found on PATH": name -> full path.
     QHash<QString, QString> programsOnPath;
     bool openUrlResult = true;
+    bool openFileResult = true;
     bool startProgramResult = true;
     qint64 clock = 0;
     int exitCalls = 0;
+    int quitCalls = 0;
 
     // The tickers the windows created, in creation order.
     QList<QPointer<Ticker>> tickers;
@@ -75,10 +78,12 @@ public:
     std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) override;
     std::optional<QColor> pickColor(QWidget* parent, const QColor& initial) override;
     bool openUrl(const QUrl& url) override;
+    bool openFile(const QString& path) override;
     QString findProgram(const QString& name) override;
     bool startProgram(const QString& path) override;
     // Throws ExitCalled so that "the program ends at once" stops the code under test.
     [[noreturn]] void exitNow(int code) override;
+    void quit() override { ++quitCalls; }
     Ticker* createTicker(QObject* parent) override;
     qint64 msecsSinceMidnight() override { return clock; }
 

@@ -4,7 +4,9 @@
 // user would, and fires the roll by hand. Run it through scripts/screenshots.sh.
 #include "gui/main/mainwindow.h"
 #include "gui/names/privilegedwindow.h"
+#include "gui/qtdesktop.h"
 #include "gui/settings/appearance.h"
+#include "gui/shell/application.h"
 #include "gui/spreadsheet/binding.h"
 #include "gui/ticker.h"
 #include "testenv.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -96,9 +99,8 @@ int main(int argc, char* argv[])
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.exists())
         die(QStringLiteral("no folder %1").arg(out.path()));
-    Appearance::registerFontSubstitutes();
-    QApplication::setApplicationName(QStringLiteral("cqcx"));
-    QApplication::setOrganizationName(QStringLiteral("cqcx"));
+    // As the program sets itself up: the same faces and Qt's own texts in Chinese.
+    prepareApplication(app);
 
     TestEnv env;
     // A fixed sequence in place of the time-seeded generator, so the pictures come out the same
@@ -154,6 +156,17 @@ int main(int argc, char* argv[])
     if (!settings)
         die(QStringLiteral("the settings window did not open"));
     save(settings, out.filePath(QStringLiteral("settings.png")));
+    // The title row's font button: the picker opens at that row's font, with Qt's own texts in
+    // Chinese. The desktop double records the starting font; the real picker is shown with it
+    // as the program's desktop shows it.
+    env.desktop.answerFont(std::nullopt);
+    settings->findChild<QPushButton*>(QStringLiteral("btsz"))->click();
+    if (env.desktop.fontInitials.size() != 1)
+        die(QStringLiteral("the font button did not ask for a font"));
+    QFontDialog picker(QtDesktop::pickerStart(env.desktop.fontInitials.front()));
+    picker.setOption(QFontDialog::DontUseNativeDialog);
+    save(&picker, out.filePath(QStringLiteral("fontpicker.png")));
+    picker.close();
     settings->close();
 
     env.shell->bringUp(WindowKey::Privileged);

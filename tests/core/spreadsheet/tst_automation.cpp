@@ -511,7 +511,8 @@ void TestAutomation::newWorkbookHandOver_data()
                                << QStringLiteral("您未选择保存位置，工作簿未保存！");
     QTest::newRow("nothing opens it")
         << QStringLiteral("模板.xlsx") << false << true
-        << QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序，请手动打开。");
+        << QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序。填写名单需要一个表格程序"
+                          "（例如 LibreOffice Calc），请安装后再打开该文件。");
     QTest::newRow("folder gone") << QStringLiteral("gone/模板.xlsx") << true << false
                                  << QStringLiteral("无法保存工作簿“%1”：无法写入文件");
 }
@@ -544,6 +545,8 @@ void TestAutomation::newWorkbookHandOver()
     QVERIFY(!QFile::exists(host.savePath) || host.savePath.isEmpty());
 
     QCoreApplication::processEvents();
+    // Whether the workbook reached the user, asked after the fact: no second hand-over.
+    QCOMPARE(app->handOver(), note.isEmpty());
     app.reset();
 
     QCOMPARE(host.saveQuestions, 1);
@@ -589,7 +592,7 @@ void TestAutomation::handOverAtOnce()
     app->setVisible(true);
     app->workbooks().Add().Worksheets(1).setCells(1, 1, QStringLiteral("x"));
     if (how == u"handOver")
-        app->handOver();
+        QVERIFY(app->handOver());
     else if (how == u"close")
         app->workbooks().close();
     else if (how == u"Quit")

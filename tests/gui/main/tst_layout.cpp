@@ -62,6 +62,32 @@ private Q_SLOTS:
         QCOMPARE(p.points, 18.0);
     }
 
+    // The window stays inside the available area of its screen.
+    void placeWindow_data()
+    {
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("fits: same size, centred")
+            << QSize(877, 548) << QRect(0, 0, 1920, 1040) << QRect(521, 246, 877, 548);
+        QTest::newRow("scale 2 on 1280 x 800: the available size")
+            << QSize(1754, 1096) << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800);
+        QTest::newRow("only too wide") << QSize(877, 548) << QRect(0, 0, 800, 800) << QRect(0, 126, 800, 548);
+        QTest::newRow("only too high, panel on top")
+            << QSize(877, 548) << QRect(0, 32, 1024, 500) << QRect(73, 32, 877, 500);
+        QTest::newRow("second screen")
+            << QSize(877, 548) << QRect(1920, 0, 1280, 1024) << QRect(2121, 238, 877, 548);
+    }
+    void placeWindow()
+    {
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, available);
+        QFETCH(QRect, placed);
+        const QRect got = MainLayout::placeWindow(wanted, available);
+        QCOMPARE(got, placed);
+        QVERIFY(available.contains(got));
+    }
+
     void usableFontSizes()
     {
         QVERIFY(usablePoints(0.5));

@@ -6,6 +6,10 @@
 #include "gui/settings/appearance.h"
 #include "testenv.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +17,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -519,6 +524,170 @@ private Q_SLOTS:
         QCOMPARE(m.env.shell->mainWindow(), nullptr);
         QWidget* notice = m.env.shell->window(WindowKey::Notice);
         QVERIFY(notice && notice->isVisible());
+    }
+
+    // The program ends only when nothing of it is left: not while the exit countdown runs,
+    // whatever other window closes meanwhile, but once the notice window has gone.
+    void exitCountdownOutlivesOtherWindows()
+    {
+        Main m;
+        QPointer<MainWindow> w = m.show();
+        m.env.shell->bringUp(WindowKey::Contact);
+        QPointer<QWidget> contact = m.env.shell->window(WindowKey::Contact);
+        QVERIFY(contact && contact->isVisible());
+        QTest::mouseClick(w->closeButton, Qt::LeftButton);
+        contact->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!contact || !contact->isVisible());
+        QCOMPARE(m.env.desktop.quitCalls, 0);
+
+        for (int i = 0; i < 60; ++i)
+            w->exitTimer->fire();
+        QVERIFY(w.isNull());
+        QCoreApplication::processEvents();
+        QCOMPARE(m.env.desktop.quitCalls, 0);
+        QPointer<QWidget> notice = m.env.shell->window(WindowKey::Notice);
+        QVERIFY(notice && notice->isVisible());
+
+        notice->close(); // fades out, then closes
+        Ticker* fade = m.env.desktop.ticker(QStringLiteral("fadeTimer"));
+        QVERIFY(fade);
+        for (int i = 0; i < 30 && notice && notice->isVisible(); ++i) {
+            QCOMPARE(m.env.desktop.quitCalls, 0);
+            fade->fire();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!notice || !notice->isVisible());
+        QCOMPARE(m.env.desktop.quitCalls, 1);
+        QCOMPARE(m.env.desktop.exitCalls, 0);
+    }
+
+    // Closing the main window by its title bar ends the program when no other window is open,
+    // else when the last of them closes.
+    void closingTheMainWindowEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("helpOpen");
+        QTest::newRow("alone") << false;
+        QTest::newRow("help still open") << true;
+    }
+    void closingTheMainWindowEndsTheProgram()
+    {
+        QFETCH(bool, helpOpen);
+        Main m;
+        MainWindow* w = m.show();
+        if (helpOpen)
+            m.env.shell->bringUp(WindowKey::Help);
+        w->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(m.env.desktop.quitCalls, helpOpen ? 0 : 1);
+        if (helpOpen) {
+            m.env.shell->window(WindowKey::Help)->close();
+            QCoreApplication::processEvents();
+            QCOMPARE(m.env.desktop.quitCalls, 1);
+        }
+    }
+
+    // Titles and names are shown as typed: markup in them is text, not formatting.
+    void userTextsArePlain()
+    {
+        Main m;
+        const QString title = QStringLiteral("<s>年会</s><font color=red>抽奖</font>");
+        m.env.settings->save(SettingKey::Title, title);
+        MainWindow* w = m.show();
+        QCOMPARE(w->titleLabel->text(), title);
+        // The whole text takes room, tags included.
+        QVERIFY(w->titleLabel->sizeHint().width() >=
+                QFontMetrics(w->titleLabel->font()).horizontalAdvance(title));
+        const QList<QLabel*> labels = w->client()->findChildren<QLabel*>();
+        for (const QLabel* l : labels)
+            if (l != w->backgroundImage)
+                QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+    }
+
+    // The prompt and the privileged settings come up over the middle of the main window.
+    void dialogsOverTheMainWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("提示") << int(WindowKey::Prompt);
+        QTest::newRow("特权设置") << int(WindowKey::Privileged);
+    }
+    void dialogsOverTheMainWindow()
+    {
+        QFETCH(int, key);
+        Main m;
+        MainWindow* w = m.show();
+        w->move(260, 170);
+        QTRY_COMPARE(w->frameGeometry().topLeft(), QPoint(260, 170));
+        m.env.shell->bringUp(WindowKey(key));
+        QWidget* dialog = m.env.shell->window(WindowKey(key));
+        QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+        const QPoint off = dialog->frameGeometry().center() - w->frameGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+        dialog->close();
+    }
+
+    // Every control can be read out: a button by its caption or name, a box by the label beside
+    // it (the label's buddy, which screen readers announce) or a name of its own.
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("main") << int(WindowKey::Main);
+        QTest::newRow("设置") << int(WindowKey::Settings);
+        QTest::newRow("特权设置") << int(WindowKey::Privileged);
+        QTest::newRow("提示") << int(WindowKey::Prompt);
+    }
+    void everyControlHasAName()
+    {
+        QFETCH(int, key);
+        Main m;
+        m.show();
+        m.env.shell->bringUp(WindowKey(key));
+        QWidget* window = m.env.shell->window(WindowKey(key));
+        QVERIFY(window);
+        QHash<const QWidget*, const QLabel*> labelOf;
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        for (const QLabel* l : labels)
+            if (l->buddy())
+                labelOf.insert(l->buddy(), l);
+        int boxes = 0;
+        const QList<QWidget*> all = window->findChildren<QWidget*>();
+        for (QWidget* c : all) {
+            const bool box = qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
+                             qobject_cast<QAbstractScrollArea*>(c);
+            if (!box && !qobject_cast<QAbstractButton*>(c))
+                continue;
+            // The parts of a composite control are read with it; a popup list is a window of its own.
+            if (c->window() != window || c->objectName().startsWith(QLatin1String("qt_")) ||
+                qobject_cast<QComboBox*>(c->parentWidget()) ||
+                qobject_cast<QAbstractSpinBox*>(c->parentWidget()) ||
+                qobject_cast<QTabBar*>(c->parentWidget()) ||
+                qobject_cast<QAbstractScrollArea*>(c->parentWidget()))
+                continue;
+            const QString what = c->objectName() + u' ' + QString::fromLatin1(c->metaObject()->className()) +
+                                 u' ' + QString::fromLatin1(c->parentWidget()->metaObject()->className());
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            QVERIFY2(a, qPrintable(what));
+            QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty() || !c->accessibleName().isEmpty(),
+                     qPrintable(what));
+            if (!box)
+                continue;
+            ++boxes;
+            QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(what));
+            if (const QLabel* label = labelOf.value(c)) {
+                bool labelled = false;
+                const auto relations = a->relations(QAccessible::Label);
+                for (const auto& r : relations)
+                    labelled = labelled || r.first->object() == label;
+                QVERIFY2(labelled, qPrintable(what));
+            }
+        }
+        if (WindowKey(key) == WindowKey::Main) {
+            // Before an import the group selector holds no item: the label beside it names it.
+            QCOMPARE(labelOf.value(m.w->groupSelector), m.w->groupLabel);
+            QCOMPARE(m.w->groupSelector->accessibleName(), QStringLiteral("选择组别"));
+        }
+        QVERIFY(WindowKey(key) == WindowKey::Prompt || boxes > 0);
     }
 
     // Unloading discards the controls and their contents; the draw state stays.

@@ -114,7 +114,9 @@ private Q_SLOTS:
         QCOMPARE(w->desktop().messages.size(), 0);
         QCOMPARE(w->desktop().fileCalls.size(), 1);
         QCOMPARE(w->desktop().fileCalls[0].title, QStringLiteral("请选择文件"));
-        QCOMPARE(w->desktop().fileCalls[0].filters, QStringLiteral("Excel (*.xls *.xlsx)"));
+        // Excel first, then every format the reader takes (.ods and .csv import as well).
+        QCOMPARE(w->desktop().fileCalls[0].filters,
+                 QStringLiteral("Excel (*.xls *.xlsx);;所有支持的表格 (*.xls *.xlsx *.xlsm *.ods *.csv)"));
         QVERIFY(!w->desktop().fileCalls[0].save);
         QCOMPARE(w->sheets.log,
                  (QStringList{"Connect", "Visible=false", "Open " + kFirst, "close", "Quit", "release"}));

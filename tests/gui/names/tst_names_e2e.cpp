@@ -168,8 +168,8 @@ private Q_SLOTS:
         QVERIFY(env->desktop.fileCalls[0].save);
         // Written and handed over once the command has returned to the event loop.
         QTRY_VERIFY(QFile::exists(saved));
-        QTRY_COMPARE(env->desktop.openedUrls.size(), 1);
-        QCOMPARE(env->desktop.openedUrls[0], QUrl::fromLocalFile(saved));
+        QTRY_COMPARE(env->desktop.openedFiles.size(), 1);
+        QCOMPARE(env->desktop.openedFiles[0], saved);
 
         const wb::ReadResult read = wb::readWorkbook(native(saved));
         QVERIFY(read.workbook);
@@ -211,10 +211,48 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
         // Nothing runs after the end, so the file had to be there before it.
         QVERIFY(QFile::exists(saved));
-        QCOMPARE(env->desktop.openedUrls.size(), 1);
+        QCOMPARE(env->desktop.openedFiles.size(), 1);
         const wb::ReadResult read = wb::readWorkbook(native(saved));
         QVERIFY(read.workbook);
         QCOMPARE(QString::fromStdString(read.workbook->sheets.at(0).name), QStringLiteral("基础数据"));
+        shell().spreadsheet().releaseSpreadsheetApp();
+    }
+
+    // 创建 ends the program only when the template reached the user: a declined save or a desktop
+    // without a program for the file leaves it running, with a message naming the saved file.
+    void templateFromThePromptThatReachesNobodyKeepsTheProgram_data()
+    {
+        QTest::addColumn<bool>("chooseAPlace");
+        QTest::newRow("no program opens the file") << true;
+        QTest::newRow("save declined") << false;
+    }
+    void templateFromThePromptThatReachesNobodyKeepsTheProgram()
+    {
+        QFETCH(bool, chooseAPlace);
+        const QString saved = env->path(QStringLiteral("模板.xlsx"));
+        env->desktop.openFileResult = false;
+        shell().bringUp(WindowKey::Prompt);
+        env->desktop.answerFile(chooseAPlace ? saved : QString());
+        shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"))->click();
+        QCOMPARE(env->desktop.exitCalls, 0);
+        QCOMPARE(env->desktop.messages.size(), 1);
+        const QString text = env->desktop.messages[0].text;
+        if (chooseAPlace) {
+            QVERIFY(QFile::exists(saved));
+            QCOMPARE(env->desktop.openedFiles, QStringList{saved});
+            QVERIFY2(text.contains(QDir::toNativeSeparators(saved)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("表格程序（例如 LibreOffice Calc）")), qPrintable(text));
+        } else {
+            QCOMPARE(text, QStringLiteral("您未选择保存位置，工作簿未保存！"));
+            QVERIFY(env->desktop.openedFiles.isEmpty());
+        }
+        // Still running: the main window works and the menu can try again.
+        QVERIFY(main->isVisible());
+        env->desktop.openFileResult = true;
+        env->desktop.answerFile(saved);
+        main->templateAction->trigger();
+        QTRY_COMPARE(env->desktop.openedFiles.size(), chooseAPlace ? 2 : 1);
+        QCOMPARE(env->desktop.messages.size(), 1);
         shell().spreadsheet().releaseSpreadsheetApp();
     }
 
@@ -224,7 +262,7 @@ private Q_SLOTS:
         main->templateAction->trigger();
         QTest::qWait(20);
         QCOMPARE(env->desktop.messageTexts(), QStringList{"您未选择保存位置，工作簿未保存！"});
-        QCOMPARE(env->desktop.openedUrls.size(), 0);
+        QCOMPARE(env->desktop.openedFiles.size(), 0);
         QCOMPARE(QDir(env->dir.path()).entryList({QStringLiteral("*.xlsx")}), QStringList{});
     }
 
@@ -296,7 +334,7 @@ private Q_SLOTS:
         env->desktop.answerFile(file);
         p->presetImportButton->click();
         // The opened workbook is shown to the user in the desktop's spreadsheet program.
-        QCOMPARE(env->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QCOMPARE(env->desktop.openedFiles, QStringList{file});
         auto* r = qobject_cast<RangeImportWindow*>(shell().window(WindowKey::RangeImport));
         QVERIFY(r);
         QCOMPARE(items(r->sheetSelector), (QStringList{"说明", "特邀"}));

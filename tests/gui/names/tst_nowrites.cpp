@@ -75,7 +75,7 @@ private Q_SLOTS:
             desktop.answerFile(chosenTemplate);
             main->templateAction->trigger();
             QTRY_VERIFY(QFile::exists(chosenTemplate));
-            QTRY_COMPARE(desktop.openedUrls.size(), 1);
+            QTRY_COMPARE(desktop.openedFiles.size(), 1);
 
             shell->bringUp(WindowKey::Settings);
             auto* window = qobject_cast<SettingsWindow*>(shell->window(WindowKey::Settings));

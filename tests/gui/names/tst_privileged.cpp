@@ -282,6 +282,8 @@ private Q_SLOTS:
         QCOMPARE(w->state().WorkbookPath, kBook);
         QCOMPARE(w->sheets.log, (QStringList{"Connect", "Visible=true", "Open " + kBook}));
         QCOMPARE(w->desktop().fileCalls[0].title, QStringLiteral("请选择文件"));
+        QCOMPARE(w->desktop().fileCalls[0].filters,
+                 QStringLiteral("Excel (*.xls *.xlsx);;所有支持的表格 (*.xls *.xlsx *.xlsm *.ods *.csv)"));
         w->sheets.log.clear();
 
         r->sheetSelector->setCurrentIndex(1);

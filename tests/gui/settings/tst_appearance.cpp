@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void rgbValueRoundTrip();
     void controlKeepsItsColourValue_data();
     void controlKeepsItsColourValue();
+    void textBoxColourLeavesItsScrollBars_data();
+    void textBoxColourLeavesItsScrollBars();
     void untouchedControlReadsItsTextColour();
     void systemColourFollowsSchemeChange();
     void applyFontSpec();
@@ -103,9 +107,29 @@ void TestAppearance::controlKeepsItsColourValue()
     for (QWidget* w : {static_cast<QWidget*>(&label), static_cast<QWidget*>(&edit)}) {
         Appearance::setColourValue(w, value);
         QCOMPARE(Appearance::colourValue(w), value);
-        QCOMPARE(w->palette().color(QPalette::WindowText), Appearance::resolveColour(value));
         QCOMPARE(w->palette().color(QPalette::Text), Appearance::resolveColour(value));
     }
+    QCOMPARE(label.palette().color(QPalette::WindowText), Appearance::resolveColour(value));
+}
+
+// The drawn list's colour paints its text, never the arrows of its scroll bars.
+void TestAppearance::textBoxColourLeavesItsScrollBars_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::newRow("rgb") << 255;
+    QTest::newRow("system window text") << -2147483640;
+}
+
+void TestAppearance::textBoxColourLeavesItsScrollBars()
+{
+    QFETCH(int, value);
+    QPlainTextEdit list;
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Appearance::applyFontSpec(&list, FontSpec{QStringLiteral("楷体"), false, false, 21.75f, value});
+    QCOMPARE(list.palette().color(QPalette::Text), Appearance::resolveColour(value));
+    const QPalette bar = list.verticalScrollBar()->palette();
+    QCOMPARE(bar.color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
+    QCOMPARE(bar.color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
 }
 
 void TestAppearance::untouchedControlReadsItsTextColour()

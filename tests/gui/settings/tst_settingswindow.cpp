@@ -53,7 +53,7 @@ private Q_SLOTS:
     void loadShowsLiveMainWindow();
     void fontPicker_data();
     void fontPicker();
-    void pickersOpenFromLastPicked();
+    void pickersOpenAtRowFontAndLastColour();
     void cancelledPickerChangesNothing_data();
     void cancelledPickerChangesNothing();
     void colourPickerColoursOnlyItsSwatch_data();
@@ -295,24 +295,37 @@ void TestSettingsWindow::fontPicker()
     QVERIFY(m_env->desktop.messages.isEmpty());
 }
 
-void TestSettingsWindow::pickersOpenFromLastPicked()
+void TestSettingsWindow::pickersOpenAtRowFontAndLastColour()
 {
     SettingsWindow* w = open();
+    const auto initial = [this](int i) {
+        const QFont& f = m_env->desktop.fontInitials.at(i);
+        return QStringLiteral("%1|%2|%3")
+            .arg(f.family(), FontSpec::styleWord(f.bold(), f.italic()),
+                 FontSpec::sizeText(float(f.pointSizeF())));
+    };
     QFont first(QStringLiteral("宋体"));
     first.setPointSizeF(30);
     first.setBold(true);
     m_env->desktop.answerFont(first);
     m_env->desktop.answerFont(std::nullopt);
-    m_env->desktop.answerFont(QFont(QStringLiteral("黑体"), 12));
+    m_env->desktop.answerFont(std::nullopt);
+    m_env->desktop.answerFont(std::nullopt);
     click(w->titleFontButton);
-    click(w->resultFontButton); // cancelled: the shared state keeps the first font
+    click(w->resultFontButton);
+    w->displayFontFaceEdit->setText(QStringLiteral("黑体"));
+    w->displayFontStyleEdit->setText(QStringLiteral("粗斜体"));
+    w->displayFontSizeEdit->setText(QStringLiteral("12.5"));
     click(w->displayFontButton);
-    QCOMPARE(m_env->desktop.fontInitials.size(), 3);
-    // Each picker opens from the last font picked anywhere in the window, not from its own row.
-    QCOMPARE(m_env->desktop.fontInitials[1].family(), QStringLiteral("宋体"));
-    QCOMPARE(m_env->desktop.fontInitials[1].pointSizeF(), 30.0);
-    QVERIFY(m_env->desktop.fontInitials[1].bold());
-    QCOMPARE(m_env->desktop.fontInitials[2].family(), QStringLiteral("宋体"));
+    click(w->titleFontButton);
+    QCOMPARE(m_env->desktop.fontInitials.size(), 4);
+    // Each font picker opens at its own row's font as the boxes hold it: the designed title font
+    // at first, the drawn list's own font after a pick in another row, what was typed into the
+    // boxes, and the row's last pick.
+    QCOMPARE(initial(0), QStringLiteral("楷体|常规|38"));
+    QCOMPARE(initial(1), QStringLiteral("楷体|常规|21.75"));
+    QCOMPARE(initial(2), QStringLiteral("黑体|粗斜体|12.5"));
+    QCOMPARE(initial(3), QStringLiteral("宋体|粗体|30"));
 
     m_env->desktop.answerColor(QColor(255, 0, 0));
     m_env->desktop.answerColor(std::nullopt);

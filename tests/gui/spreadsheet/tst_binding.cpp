@@ -239,7 +239,8 @@ void TestBinding::templateHandOver_data()
                                << QStringLiteral("您未选择保存位置，工作簿未保存！");
     QTest::newRow("nothing opens it")
         << QStringLiteral("名单模板.xlsx") << false << QStringLiteral("名单模板.xlsx")
-        << QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序，请手动打开。");
+        << QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序。填写名单需要一个表格程序"
+                          "（例如 LibreOffice Calc），请安装后再打开该文件。");
 }
 
 // The template's calls as its command makes them, on the engine registered by default.
@@ -252,7 +253,7 @@ void TestBinding::templateHandOver()
 
     QTemporaryDir dir;
     FakeDesktop desktop;
-    desktop.openUrlResult = opens;
+    desktop.openFileResult = opens;
     desktop.answerFile(answer.isEmpty() ? QString() : dir.filePath(answer));
     {
         SpreadsheetBinding binding(desktop);
@@ -266,7 +267,7 @@ void TestBinding::templateHandOver()
         sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
         sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
         sheet.setRowHeight(QStringLiteral("1:65536"), 30);
-        QVERIFY(desktop.openedUrls.isEmpty());
+        QVERIFY(desktop.openedFiles.isEmpty());
         QCoreApplication::processEvents();
     }
     QVERIFY(desktop.verifyDone());
@@ -279,7 +280,7 @@ void TestBinding::templateHandOver()
                                    .filePath(QStringLiteral("基础数据模板.xlsx")));
 
     const QString path = saved.isEmpty() ? QString() : dir.filePath(saved);
-    QCOMPARE(desktop.openedUrls, path.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(desktop.openedFiles, path.isEmpty() ? QStringList() : QStringList{path});
     QCOMPARE(desktop.messageTexts(),
              message.isEmpty() ? QStringList() : QStringList{message.arg(QDir::toNativeSeparators(path))});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), saved.isEmpty() ? QStringList() : QStringList{saved});
@@ -297,7 +298,7 @@ void TestBinding::openedWorkbookShown()
     const QString path = QStringLiteral(CQCX_TEST_DATA "/sheets_names.xlsx");
     xl::Workbook& book = app.workbooks().Open(path);
     QCOMPARE(book.Sheets(2).Name(), QStringLiteral("抽选名单"));
-    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(desktop.openedFiles, QStringList{path});
     QCOMPARE(desktop.fileCalls.size(), 0);
     QCOMPARE(desktop.messages.size(), 0);
 }

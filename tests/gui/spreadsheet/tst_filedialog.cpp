@@ -29,6 +29,11 @@ void TestFileDialog::filterConversion_data()
     QTest::newRow("workbooks first, entries appended")
         << QStringLiteral("Excel (*.xls;*.xlsx)|*.xls;*.xlsx|所有文件 (*.*)|*.*|")
         << QStringLiteral("Excel (*.xls *.xlsx);;所有文件 (*.*)");
+    QTest::newRow("workbooks, then every readable format")
+        << QStringLiteral(
+               "Excel (*.xls;*.xlsx)|*.xls;*.xlsx|所有支持的表格 (*.xls *.xlsx *.xlsm *.ods *.csv)|"
+               "*.xls;*.xlsx;*.xlsm;*.ods;*.csv|")
+        << QStringLiteral("Excel (*.xls *.xlsx);;所有支持的表格 (*.xls *.xlsx *.xlsm *.ods *.csv)");
     QTest::newRow("description without patterns")
         << QStringLiteral("工作簿|*.xlsx;*.ods|") << QStringLiteral("工作簿 (*.xlsx *.ods)");
     QTest::newRow("description naming other patterns")
