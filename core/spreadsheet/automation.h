@@ -93,8 +93,10 @@ public:
     virtual Workbooks& workbooks() = 0;
     virtual void Quit() = 0;
     // Hands the workbooks made visible to the user now rather than when the current handler
-    // returns to the event loop. Call it before ending the program at once.
-    virtual void handOver() {}
+    // returns to the event loop. Call it before ending the program at once. True when every
+    // workbook made visible is in the user's hands: false when a save was cancelled or failed,
+    // or the desktop could not open a workbook (the user has been told).
+    virtual bool handOver() { return true; }
 };
 
 using ApplicationFactory = std::function<std::unique_ptr<Application>()>;

@@ -196,6 +196,8 @@ public:
     int SheetsCount() const override { return static_cast<int>(data.sheets.size()); }
 
     bool isNew() const { return path.isEmpty(); }
+    // Shown to the user: saved where asked (a new workbook) and opened by the desktop.
+    bool handed = false;
 
     wb::Workbook data;
     std::vector<wb::SheetStyle> styles;
@@ -356,24 +358,17 @@ public:
         m_visible = false;
     }
 
-    void handOver() override
+    bool handOver() override
     {
+        bool all = true;
         for (std::size_t i = 0; i < m_books.size(); ++i) {
             Book& book = *m_books[i];
-            if (book.shown != Book::Shown::Pending)
-                continue;
-            book.shown = Book::Shown::Done;
-            const QString shown = QDir::toNativeSeparators(book.savePath);
-            const std::string error =
-                wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(), book.data, book.styles);
-            if (!error.empty()) {
-                m_host.notify(QStringLiteral("无法保存工作簿“%1”：%2").arg(shown, fromUtf8(error)));
-                continue;
-            }
-            if (!m_host.openInDesktop(book.savePath))
-                m_host.notify(QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序，请手动打开。")
-                                  .arg(shown));
+            if (book.shown == Book::Shown::Pending)
+                handOver(book);
+            if (book.shown != Book::Shown::No)
+                all = all && book.handed;
         }
+        return all;
     }
 
     // Workbooks
@@ -417,13 +412,30 @@ public:
     }
 
 private:
+    void handOver(Book& book)
+    {
+        book.shown = Book::Shown::Done;
+        const QString shown = QDir::toNativeSeparators(book.savePath);
+        const std::string error =
+            wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(), book.data, book.styles);
+        if (!error.empty()) {
+            m_host.notify(QStringLiteral("无法保存工作簿“%1”：%2").arg(shown, fromUtf8(error)));
+            return;
+        }
+        book.handed = m_host.openInDesktop(book.savePath);
+        if (!book.handed)
+            m_host.notify(
+                QStringLiteral("工作簿已保存为“%1”，但本机没有能打开它的表格程序，请手动打开。").arg(shown));
+    }
+
     void show(Book& book)
     {
         if (book.shown != Book::Shown::No)
             return;
         book.shown = Book::Shown::Done;
         if (!book.isNew()) {
-            if (!m_host.openInDesktop(book.path))
+            book.handed = m_host.openInDesktop(book.path);
+            if (!book.handed)
                 m_host.notify(QStringLiteral("本机没有能打开“%1”的表格程序，请手动打开查看。")
                                   .arg(QDir::toNativeSeparators(book.path)));
             return;

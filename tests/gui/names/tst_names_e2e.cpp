@@ -218,6 +218,37 @@ private Q_SLOTS:
         shell().spreadsheet().releaseSpreadsheetApp();
     }
 
+    // 创建 ends the program only once the template is saved and opened: otherwise the user is
+    // told why, 提示 stays open and the program goes on.
+    void templateFromThePromptNotHandedOverKeepsThePrompt_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("save cancelled") << true << "您未选择保存位置，工作簿未保存！";
+        QTest::newRow("no program opens it") << false << "工作簿已保存为";
+    }
+    void templateFromThePromptNotHandedOverKeepsThePrompt()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        const QString saved = env->path(QStringLiteral("模板.xlsx"));
+        env->desktop.openUrlResult = false;
+        shell().bringUp(WindowKey::Prompt);
+        env->desktop.answerFile(cancel ? QString() : saved);
+        QPushButton* create =
+            shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
+        create->click();
+        QTest::qWait(20);
+        QCOMPARE(env->desktop.exitCalls, 0);
+        QCOMPARE(env->desktop.messages.size(), 1);
+        QVERIFY2(env->desktop.messages[0].text.startsWith(message),
+                 qPrintable(env->desktop.messages[0].text));
+        QCOMPARE(QFile::exists(saved), !cancel);
+        QVERIFY(shell().window(WindowKey::Prompt) && shell().window(WindowKey::Prompt)->isVisible());
+        shell().window(WindowKey::Prompt)->close();
+        shell().spreadsheet().releaseSpreadsheetApp();
+    }
+
     void templateSaveCancelledLeavesNothing()
     {
         env->desktop.answerFile(QString());
