@@ -108,6 +108,7 @@ DrawStart DrawEngine::start(const DrawSelection& sel)
             return out;
         }
         out.kind = DrawStart::Kind::SingleName;
+        out.row = m_state.rowAt(k, 1);
         QString name;
         if (k >= 1) {
             name = m_state.GroupPool[k - 1][0];
@@ -239,6 +240,7 @@ DrawResult DrawEngine::finishRolled(const DrawSelection& sel, bool applyExclusio
         out.display = row.name;
         out.line = lineOf(row.group, row.name);
     }
+    out.row = m_state.rowAt(k, m_state.RollIndex);
     if (sel.noRepeat)
         takeOut(k, m_state.RollIndex);
     return out;
@@ -255,6 +257,7 @@ DrawResult DrawEngine::give(const DrawSelection& sel, const Entry& entry)
     const Entry& shown = row ? m_state.rowEntry(*row) : entry;
     out.display = shown.name;
     out.line = lineOf(k >= 1 ? sel.text : shown.group, shown.name);
+    out.row = row.value_or(0);
     if (sel.noRepeat && row)
         m_state.TakeOutRow(*row);
     return out;

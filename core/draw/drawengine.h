@@ -29,6 +29,8 @@ struct DrawResult
     QString line;
     QString message;
     bool exhausted = false;
+    // The data row the line names (DrawState::rowAt), 0 when none or a preset names no row.
+    std::int32_t row = 0;
 };
 
 // What a click on 开始 in the idle state leads to.
@@ -44,6 +46,7 @@ struct DrawStart
     QString message;
     QString display;
     QString line;
+    std::int32_t row = 0; // SingleName: the data row given
     bool exhausted = false;
     bool armTimer = false; // automatic: count StopCountdown down once a second
 };

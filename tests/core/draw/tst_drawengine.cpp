@@ -685,9 +685,14 @@ private Q_SLOTS:
     {
         Engine e(entries({{"组1", "张华"}, {"组2", "小李"}, {"组1", "张华"}, {"组1", "王五"}}));
         e.presets({{"组1", "张华"}, {"组1", "张华"}}, "顺序抽选");
-        QCOMPARE(e.drawAt(whole(true, true), 2).line, QStringLiteral("组1:张华"));
+        DrawResult r = e.drawAt(whole(true, true), 2);
+        QCOMPARE(r.line, QStringLiteral("组1:张华"));
+        QCOMPARE(r.row, 1);
+        QVERIFY(!e.state.RowInPlay(1));
         QCOMPARE(sorted(groupNames(e.state, 1)), (QStringList{"张华", "王五"}));
-        QCOMPARE(e.drawAt(group(1, "组1", true, true), 2).line, QStringLiteral("组1:张华"));
+        r = e.drawAt(group(1, "组1", true, true), 2);
+        QCOMPARE(r.line, QStringLiteral("组1:张华"));
+        QCOMPARE(r.row, 3); // the other row of the same name: each result names its own row
         QCOMPARE(groupNames(e.state, 1), QStringList{"王五"});
         QCOMPARE(sorted(drawableNames(e.state)), (QStringList{"小李", "王五"}));
     }
@@ -704,6 +709,7 @@ private Q_SLOTS:
             Engine e(pool);
             std::mt19937 pick(seed);
             QStringList lines;
+            QSet<std::int32_t> rowsGiven;
             for (int guard = 0; guard < 1000 && e.state.PoolRemaining > 0; ++guard) {
                 const int k = static_cast<int>(pick() % 5);
                 const DrawSelection sel =
@@ -716,13 +722,22 @@ private Q_SLOTS:
                 }
                 const int p = static_cast<int>(pick() % static_cast<std::uint32_t>(left)) + 1;
                 const DrawStart s = e.startAt(sel, p);
-                lines << (s.kind == DrawStart::Kind::SingleName ? s.line : e.engine.stop(sel).line);
+                if (s.kind == DrawStart::Kind::SingleName) {
+                    lines << s.line;
+                    rowsGiven.insert(s.row);
+                } else {
+                    const DrawResult r = e.engine.stop(sel);
+                    lines << r.line;
+                    rowsGiven.insert(r.row);
+                    QCOMPARE(e.state.rowEntry(r.row).name, r.display.value_or(QString()));
+                }
                 std::int32_t inGroups = 0;
                 for (std::int32_t g : e.state.GroupRemaining)
                     inGroups += g;
                 QCOMPARE(inGroups, e.state.PoolRemaining);
             }
             QCOMPARE(lines.size(), 31);
+            QCOMPARE(rowsGiven.size(), 31); // every row once, the twins apart
             QCOMPARE(lines.count(QStringLiteral("组1:人0")), 2);
             QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), 30);
             for (int k = 1; k <= 4; ++k)
