@@ -12,6 +12,13 @@ QString exhaustedMessage(const QString& groupText)
     return QStringLiteral("您所选择的组别【") + groupText + QStringLiteral("】已经全部抽过了！");
 }
 
+// Everyone left in the selection is on the exclusion list.
+QString nobodyLeftMessage(const QString& groupText)
+{
+    return QStringLiteral("您所选择的组别【") + groupText +
+           QStringLiteral("】剩下的名单都在排除名单中，本次没有抽出任何人！");
+}
+
 QString lineOf(const QString& group, const QString& name)
 {
     return group + QLatin1Char(':') + name;
@@ -68,17 +75,11 @@ bool DrawEngine::canStart() const
     return !m_state.WorkbookPath.isEmpty() && !m_state.NamePool.empty();
 }
 
-// The index test: group k for a selected item k that names a group, else the whole pool.
+// Group k for a selected item k that names a group, else the whole pool. The item decides, never
+// the text: a group may itself be called "全部".
 int DrawEngine::groupOf(const DrawSelection& sel) const
 {
     return sel.item >= 1 && sel.item <= m_state.groupCount() ? sel.item : 0;
-}
-
-// The text test of the start paths and the exhaustion check. A text that names no group while
-// no group item is selected can only mean the whole pool.
-bool DrawEngine::byText(const DrawSelection& sel) const
-{
-    return sel.text == wholePoolText() || groupOf(sel) == 0;
 }
 
 std::int32_t DrawEngine::drawable(int k) const
@@ -91,7 +92,7 @@ std::int32_t DrawEngine::drawable(int k) const
 DrawStart DrawEngine::start(const DrawSelection& sel)
 {
     DrawStart out;
-    const int k = byText(sel) ? 0 : groupOf(sel);
+    const int k = groupOf(sel);
     const std::int32_t left = drawable(k);
     if (left <= 0) {
         // The exhaustion check keeps 开始 disabled here; refuse rather than read an empty pool.
@@ -100,18 +101,30 @@ DrawStart DrawEngine::start(const DrawSelection& sel)
         return out;
     }
     if (left == 1) {
+        // The last name of a manual draw with the marker on is still checked against the
+        // exclusion list, as a stop would check it.
+        if (sel.privileged && !sel.automatic && exclusionSet() && excluded(k, 1)) {
+            out.message = nobodyLeftMessage(sel.text);
+            return out;
+        }
         out.kind = DrawStart::Kind::SingleName;
+        out.row = m_state.rowAt(k, 1);
         QString name;
         if (k >= 1) {
             name = m_state.GroupPool[k - 1][0];
             out.line = lineOf(sel.text, name);
-            --m_state.GroupRemaining[k - 1];
         } else {
             const Entry& row = m_state.NamePool[0];
             name = row.name;
             out.line = lineOf(row.group, row.name);
-            --m_state.PoolRemaining;
         }
+        // It leaves this selection in either repeat mode; under "不重复" every pool it is in.
+        if (sel.noRepeat)
+            takeOut(k, 1);
+        else if (k >= 1)
+            --m_state.GroupRemaining[k - 1];
+        else
+            --m_state.PoolRemaining;
         out.message = QStringLiteral("您所选择的组别【") + sel.text +
                       QStringLiteral("】只剩最后一个了，抽中者为：") + name;
         out.display = name;
@@ -168,6 +181,16 @@ bool DrawEngine::exclusionSet() const
     return m_state.ExcludeCount != 0 && !m_state.ExcludeList.empty();
 }
 
+void DrawEngine::takeOut(int k, std::int32_t position)
+{
+    if (const std::int32_t row = m_state.rowAt(k, position); row >= 1)
+        m_state.TakeOutRow(row);
+    else if (k >= 1)
+        m_state.RemoveFromGroup(k, position);
+    else
+        m_state.RemoveFromPool(position);
+}
+
 bool DrawEngine::excluded(int k, std::int32_t position) const
 {
     const QString& group = k >= 1 ? m_state.GroupIndex[k - 1] : m_state.NamePool[position - 1].group;
@@ -177,7 +200,7 @@ bool DrawEngine::excluded(int k, std::int32_t position) const
                                              m_state.ExcludeList.size());
     for (std::size_t i = 0; i < count; ++i) {
         const Entry& e = m_state.ExcludeList[i];
-        if (e.group == group && e.name == name)
+        if (SameIgnoringSpaces(e.name, name) && SameIgnoringSpaces(e.group, group))
             return true;
     }
     return false;
@@ -201,8 +224,7 @@ DrawResult DrawEngine::finishRolled(const DrawSelection& sel, bool applyExclusio
                 open.push_back(p);
         if (open.empty()) {
             out.display = QString();
-            out.message = QStringLiteral("您所选择的组别【") + sel.text +
-                          QStringLiteral("】剩下的名单都在排除名单中，本次没有抽出任何人！");
+            out.message = nobodyLeftMessage(sel.text);
             return out;
         }
         m_random.reseed();
@@ -213,46 +235,31 @@ DrawResult DrawEngine::finishRolled(const DrawSelection& sel, bool applyExclusio
         const QString name = m_state.GroupPool[k - 1][m_state.RollIndex - 1];
         out.display = name;
         out.line = lineOf(sel.text, name);
-        if (sel.noRepeat)
-            m_state.RemoveFromGroup(k, m_state.RollIndex);
     } else {
-        const Entry row = m_state.NamePool[m_state.RollIndex - 1];
+        const Entry& row = m_state.NamePool[m_state.RollIndex - 1];
         out.display = row.name;
         out.line = lineOf(row.group, row.name);
-        if (sel.noRepeat)
-            m_state.RemoveFromPool(m_state.RollIndex);
     }
+    out.row = m_state.rowAt(k, m_state.RollIndex);
+    if (sel.noRepeat)
+        takeOut(k, m_state.RollIndex);
     return out;
 }
 
-// Gives a preset entry instead of the rolled name; under "不重复" the entry's own place in the
-// selection leaves play, but only when it is still drawable there: nothing else is taken instead.
+// Gives a preset entry instead of the rolled name. The entry is the pool row it names when there
+// is one (shown as the pool has it); under "不重复" that row leaves every pool it is still in, and
+// nobody else leaves in its place.
 DrawResult DrawEngine::give(const DrawSelection& sel, const Entry& entry)
 {
     DrawResult out;
-    out.display = entry.name;
     const int k = groupOf(sel);
-    out.line = lineOf(k >= 1 ? sel.text : entry.group, entry.name);
-    if (!sel.noRepeat)
-        return out;
-    if (k >= 1) {
-        const QStringList& pool = m_state.GroupPool[k - 1];
-        for (std::int32_t p = 1; p <= m_state.GroupRemaining[k - 1]; ++p) {
-            if (pool[p - 1] == entry.name) {
-                m_state.RemoveFromGroup(k, p);
-                break;
-            }
-        }
-    } else {
-        const QString wanted = entry.group + entry.name;
-        for (std::int32_t i = 1; i <= m_state.PoolRemaining; ++i) {
-            const Entry& row = m_state.NamePool[i - 1];
-            if (row.group + row.name == wanted) {
-                m_state.RemoveFromPool(i);
-                break;
-            }
-        }
-    }
+    const std::optional<std::int32_t> row = m_state.FindPoolRow(entry.group, entry.name);
+    const Entry& shown = row ? m_state.rowEntry(*row) : entry;
+    out.display = shown.name;
+    out.line = lineOf(k >= 1 ? sel.text : shown.group, shown.name);
+    out.row = row.value_or(0);
+    if (sel.noRepeat && row)
+        m_state.TakeOutRow(*row);
     return out;
 }
 
@@ -286,7 +293,7 @@ std::optional<DrawResult> DrawEngine::finishPreset(const DrawSelection& sel)
 
     std::vector<std::int32_t> ofGroup;
     for (std::int32_t e = 1; e <= inPlay; ++e)
-        if (s.PresetList[static_cast<std::size_t>(e - 1)].group == sel.text)
+        if (SameIgnoringSpaces(s.PresetList[static_cast<std::size_t>(e - 1)].group, s.GroupIndex[k - 1]))
             ofGroup.push_back(e);
     if (ofGroup.empty())
         return std::nullopt;
@@ -337,7 +344,7 @@ bool DrawEngine::countdownTick()
 
 bool DrawEngine::exhausted(const DrawSelection& sel) const
 {
-    return drawable(byText(sel) ? 0 : groupOf(sel)) <= 0;
+    return drawable(groupOf(sel)) <= 0;
 }
 
 std::optional<QString> DrawEngine::exhaustedPick(const DrawSelection& sel) const

@@ -29,6 +29,8 @@ struct DrawResult
     QString line;
     QString message;
     bool exhausted = false;
+    // The data row the line names (DrawState::rowAt), 0 when none or a preset names no row.
+    std::int32_t row = 0;
 };
 
 // What a click on 开始 in the idle state leads to.
@@ -44,6 +46,7 @@ struct DrawStart
     QString message;
     QString display;
     QString line;
+    std::int32_t row = 0; // SingleName: the data row given
     bool exhausted = false;
     bool armTimer = false; // automatic: count StopCountdown down once a second
 };
@@ -79,17 +82,18 @@ public:
     // One second of the automatic stop; true when the countdown has run out.
     bool countdownTick();
 
-    // The selection has nothing left to draw (the text decides between whole pool and group).
+    // The selection has nothing left to draw.
     bool exhausted(const DrawSelection& sel) const;
     // The message of the group selector when the picked selection has nothing left.
     std::optional<QString> exhaustedPick(const DrawSelection& sel) const;
 
 private:
     int groupOf(const DrawSelection& sel) const;
-    bool byText(const DrawSelection& sel) const;
     std::int32_t drawable(int k) const;
     void keepRollInRange(int k);
     void countStop(int k);
+    // Takes the entry at a position of the selection out of play, from every pool it is in.
+    void takeOut(int k, std::int32_t position);
     bool excluded(int k, std::int32_t position) const;
     bool exclusionSet() const;
     DrawResult finishRolled(const DrawSelection& sel, bool applyExclusion);

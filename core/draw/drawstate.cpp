@@ -6,19 +6,46 @@
 #include <cstdint>
 #include <utility>
 
+void DrawState::swapPoolRows(std::int32_t a, std::int32_t b)
+{
+    std::swap(NamePool[a - 1], NamePool[b - 1]);
+    if (m_poolRow.size() != NamePool.size())
+        return;
+    std::int32_t& ra = m_poolRow[static_cast<std::size_t>(a - 1)];
+    std::int32_t& rb = m_poolRow[static_cast<std::size_t>(b - 1)];
+    std::swap(ra, rb);
+    m_poolPos[static_cast<std::size_t>(ra - 1)] = a;
+    m_poolPos[static_cast<std::size_t>(rb - 1)] = b;
+}
+
+void DrawState::swapGroupRows(int k, std::int32_t a, std::int32_t b)
+{
+    QStringList& pool = GroupPool[static_cast<std::size_t>(k - 1)];
+    pool.swapItemsAt(a - 1, b - 1);
+    if (m_groupRows.size() != GroupPool.size())
+        return;
+    std::vector<std::int32_t>& rows = m_groupRows[static_cast<std::size_t>(k - 1)];
+    if (rows.size() != static_cast<std::size_t>(pool.size()))
+        return;
+    std::int32_t& ra = rows[static_cast<std::size_t>(a - 1)];
+    std::int32_t& rb = rows[static_cast<std::size_t>(b - 1)];
+    std::swap(ra, rb);
+    m_groupPos[static_cast<std::size_t>(ra - 1)] = a;
+    m_groupPos[static_cast<std::size_t>(rb - 1)] = b;
+}
+
 void DrawState::RemoveFromPool(std::int32_t p)
 {
     if (p < PoolRemaining)
-        std::swap(NamePool[p - 1], NamePool[PoolRemaining - 1]);
+        swapPoolRows(p, PoolRemaining);
     --PoolRemaining;
 }
 
 void DrawState::RemoveFromGroup(int k, std::int32_t p)
 {
-    std::int32_t& remaining = GroupRemaining[k - 1];
-    QStringList& pool = GroupPool[k - 1];
+    std::int32_t& remaining = GroupRemaining[static_cast<std::size_t>(k - 1)];
     if (p < remaining)
-        pool.swapItemsAt(p - 1, remaining - 1);
+        swapGroupRows(k, p, remaining);
     --remaining;
 }
 
@@ -29,19 +56,96 @@ void DrawState::RemovePresetEntry(std::int32_t p)
     --PresetCount;
 }
 
+std::int32_t DrawState::rowAt(int k, std::int32_t p) const
+{
+    const std::vector<std::int32_t>* rows = &m_poolRow;
+    if (k >= 1) {
+        if (static_cast<std::size_t>(k) > m_groupRows.size())
+            return 0;
+        rows = &m_groupRows[static_cast<std::size_t>(k - 1)];
+    }
+    if (p < 1 || static_cast<std::size_t>(p) > rows->size())
+        return 0;
+    return (*rows)[static_cast<std::size_t>(p - 1)];
+}
+
+const Entry& DrawState::rowEntry(std::int32_t r) const
+{
+    return NamePool[static_cast<std::size_t>(m_poolPos[static_cast<std::size_t>(r - 1)] - 1)];
+}
+
+bool DrawState::RowInPool(std::int32_t r) const
+{
+    return r >= 1 && r <= rowCount() && m_poolPos[static_cast<std::size_t>(r - 1)] <= PoolRemaining;
+}
+
+bool DrawState::RowInGroup(std::int32_t r) const
+{
+    if (r < 1 || r > rowCount())
+        return false;
+    const int k = m_groupOf[static_cast<std::size_t>(r - 1)];
+    return m_groupPos[static_cast<std::size_t>(r - 1)] <= GroupRemaining[static_cast<std::size_t>(k - 1)];
+}
+
+void DrawState::TakeOutRow(std::int32_t r)
+{
+    if (RowInPool(r))
+        RemoveFromPool(m_poolPos[static_cast<std::size_t>(r - 1)]);
+    if (RowInGroup(r))
+        RemoveFromGroup(m_groupOf[static_cast<std::size_t>(r - 1)],
+                        m_groupPos[static_cast<std::size_t>(r - 1)]);
+}
+
+bool SameIgnoringSpaces(QStringView a, QStringView b)
+{
+    if (a == b)
+        return true;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        while (i < a.size() && a[i] == u' ')
+            ++i;
+        while (j < b.size() && b[j] == u' ')
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        if (a[i] != b[j])
+            return false;
+        ++i;
+        ++j;
+    }
+}
+
 std::optional<std::int32_t> DrawState::FindPoolRow(const QString& g, const QString& n) const
 {
-    const QString wanted = g + n;
-    const QStringView all(wanted);
-    for (std::size_t i = 0; i < NamePool.size(); ++i) {
-        const Entry& row = NamePool[i];
-        const qsizetype split = row.group.size();
-        if (split + row.name.size() != all.size())
+    std::optional<std::int32_t> drawn;
+    for (std::int32_t r = 1; r <= rowCount(); ++r) {
+        const Entry& row = rowEntry(r);
+        if (!SameIgnoringSpaces(row.name, n) || !SameIgnoringSpaces(row.group, g))
             continue;
-        if (all.first(split) == row.group && all.sliced(split) == row.name)
-            return static_cast<std::int32_t>(i + 1);
+        if (RowInPlay(r))
+            return r;
+        if (!drawn)
+            drawn = r;
     }
-    return std::nullopt;
+    return drawn;
+}
+
+void DrawState::ConfirmPresets(std::vector<Entry> list, const QString& mode)
+{
+    // A list put in place some other way (same size as confirmed, or not) counts as changed.
+    if (list == m_confirmedPresets && mode == PresetMode && PresetList.size() == list.size())
+        return;
+    PresetMode = mode;
+    RestartPresets(std::move(list));
+}
+
+void DrawState::RestartPresets(std::vector<Entry> list)
+{
+    m_confirmedPresets = list;
+    PresetList = std::move(list);
+    PresetCount = static_cast<std::int32_t>(PresetList.size());
+    std::fill(GroupDrawCount.begin(), GroupDrawCount.end(), 0);
 }
 
 void DrawState::rebuildPools(std::vector<Entry> rows)
@@ -94,10 +198,24 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
             hint = Recent{data, group.size(), slots[i]};
     }
     GroupPool.resize(sizes.size());
-    for (std::size_t k = 0; k < sizes.size(); ++k)
+    m_groupRows.assign(sizes.size(), {});
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
         GroupPool[k].reserve(sizes[k]);
-    for (std::size_t r = 0; r < NamePool.size(); ++r)
-        GroupPool[static_cast<std::size_t>(groupOfRow[r] - 1)].append(NamePool[r].name);
+        m_groupRows[k].reserve(static_cast<std::size_t>(sizes[k]));
+    }
+    m_poolRow.resize(NamePool.size());
+    m_poolPos.resize(NamePool.size());
+    m_groupPos.resize(NamePool.size());
+    for (std::size_t r = 0; r < NamePool.size(); ++r) {
+        const auto row = static_cast<std::int32_t>(r + 1);
+        const auto k = static_cast<std::size_t>(groupOfRow[r] - 1);
+        GroupPool[k].append(NamePool[r].name);
+        m_groupRows[k].push_back(row);
+        m_poolRow[r] = row;
+        m_poolPos[r] = row;
+        m_groupPos[r] = static_cast<std::int32_t>(m_groupRows[k].size());
+    }
+    m_groupOf = std::move(groupOfRow);
     GroupRemaining.assign(GroupPool.size(), 0);
     MaxGroupSize = 0;
     for (std::size_t k = 0; k < GroupPool.size(); ++k) {

@@ -55,12 +55,54 @@ struct DrawState
     void RemoveFromGroup(int k, std::int32_t p);
     void RemovePresetEntry(std::int32_t p);
 
-    // The first row (drawn ones included) whose group text followed by its name text equals
-    // g followed by n. Joined texts are compared, so ("ab", "c") matches ("a", "bc").
+    // Row identity. Data row r (1..R, in sheet order) is one entry wherever the exchanges have
+    // moved it: rowAt gives the row at a position of the whole pool (k = 0) or of group k, and
+    // the row knows its positions in both. Under "不重复" a drawn row leaves every pool it is
+    // in; it is in play while it is drawable in the whole pool and in its group.
+    std::int32_t rowCount() const { return static_cast<std::int32_t>(m_poolPos.size()); }
+    std::int32_t rowAt(int k, std::int32_t p) const;
+    const Entry& rowEntry(std::int32_t r) const;
+    int rowGroup(std::int32_t r) const { return m_groupOf[static_cast<std::size_t>(r - 1)]; }
+    bool RowInPool(std::int32_t r) const;
+    bool RowInGroup(std::int32_t r) const;
+    bool RowInPlay(std::int32_t r) const { return RowInPool(r) && RowInGroup(r); }
+    // Takes row r out of the whole pool and out of its group, from each only where it is still
+    // drawable. The reverse (a row put back behind each boundary it crossed) needs nothing else.
+    void TakeOutRow(std::int32_t r);
+
+    // The first data row whose group and name equal g and n, each compared as its own field with
+    // ASCII spaces left out on both sides. A row still in play comes before a drawn one, so two
+    // rows with the same group and name are found one after the other; none when no row matches.
     std::optional<std::int32_t> FindPoolRow(const QString& g, const QString& n) const;
+
+    // The preset list confirmed in the privileged settings (or read again by the menu import,
+    // which restarts the counts anyway). A list or mode that differs from the last confirmed one
+    // starts afresh: every entry in play, in its order, and the stop counts at 0. The same list
+    // and mode change nothing, so the sequence goes on where it stood.
+    void ConfirmPresets(std::vector<Entry> list, const QString& mode);
+    // Starts the preset list afresh whatever it held before.
+    void RestartPresets(std::vector<Entry> list);
 
     // Replaces the pools with rows, all drawable: NamePool, PoolRemaining, GroupIndex (groups in
     // order of first appearance, exact text equality), GroupPool, GroupRemaining, MaxGroupSize.
     // Counters, presets and exclusions are left alone; the callers say what else changes.
     void rebuildPools(std::vector<Entry> rows);
+
+private:
+    void swapPoolRows(std::int32_t a, std::int32_t b);
+    void swapGroupRows(int k, std::int32_t a, std::int32_t b);
+
+    // Per row: its position in NamePool, its group number and its position in that group; and
+    // the row at each position of NamePool and of each group.
+    std::vector<std::int32_t> m_poolPos;
+    std::vector<std::int32_t> m_groupOf;
+    std::vector<std::int32_t> m_groupPos;
+    std::vector<std::int32_t> m_poolRow;
+    std::vector<std::vector<std::int32_t>> m_groupRows;
+    // The list as last confirmed: PresetList itself is reordered by random-order stops.
+    std::vector<Entry> m_confirmedPresets;
 };
+
+// Group and name of a preset or exclusion entry against a pool entry: equal when their texts
+// are equal with ASCII spaces left out (the typed lists lose theirs when they are confirmed).
+bool SameIgnoringSpaces(QStringView a, QStringView b);

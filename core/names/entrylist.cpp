@@ -23,5 +23,10 @@ QString CleanEntryText(const QString& text)
     out.remove(u' ');
     out.replace(u'，', u',');
     out.replace(u'：', u':');
+    // A list typed one entry a line, or enumerated with "、", means the same separator.
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(","));
+    out.replace(u'\r', u',');
+    out.replace(u'\n', u',');
+    out.replace(u'、', u',');
     return out;
 }

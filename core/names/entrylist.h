@@ -21,5 +21,6 @@ struct EntryList
 EntryList ParseEntryList(const QString& text);
 
 // Turns a typed list into the stored form: every ASCII space removed, the full-width comma and
-// colon replaced by their ASCII forms. Other spaces (U+3000) stay.
+// colon replaced by their ASCII forms, and each line break (CR, LF or CR LF) and each "、"
+// replaced by ",". Other spaces (U+3000) stay.
 QString CleanEntryText(const QString& text);

@@ -30,6 +30,13 @@ NameImportResult NameImport::read(xl::Application& app, const QString& path, Nam
                     throw;
             }
         }
+        // Rows without a name are no entries: a sheet of only those holds no data either.
+        if (out.rows.empty()) {
+            app.Quit();
+            app.workbooks().close();
+            out.outcome = NameImportResult::Outcome::NoData;
+            return out;
+        }
         app.workbooks().close();
         app.Quit();
         out.outcome = NameImportResult::Outcome::Read;

@@ -24,8 +24,11 @@ std::vector<Entry> readRows(const xl::Worksheet& sheet, int rows)
     // copies instead of converting each cell on its own.
     std::vector<QString> texts = sheet.RangeTexts(2, rows + 1, 2);
     out.reserve(static_cast<std::size_t>(rows));
-    for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
+    for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
+        if (texts[i + 1].trimmed().isEmpty())
+            continue;
         out.push_back({std::move(texts[i]), std::move(texts[i + 1])});
+    }
     return out;
 }
 

@@ -27,7 +27,8 @@ enum class Extent
 // The number of data rows (below 1 when there is none).
 int dataRows(const xl::Worksheet& sheet, Extent extent);
 
-// Data rows 1..rows, i.e. sheet rows 2..rows + 1, as the cells' texts.
+// The entries of data rows 1..rows, i.e. sheet rows 2..rows + 1, as the cells' texts. A row
+// whose name is empty or blank is no entry and is left out; the result may hold no entry at all.
 std::vector<Entry> readRows(const xl::Worksheet& sheet, int rows);
 
 // The preset-list range: from (startRow, startColumn) down to the last non-empty cell of the

@@ -202,6 +202,7 @@ public:
     int SheetsCount() const override { return static_cast<int>(data.sheets.size()); }
 
     bool isNew() const { return path.isEmpty(); }
+    // Shown to the user: saved where asked (a new workbook) and opened by the desktop.
 
     wb::Workbook data;
     std::vector<wb::SheetStyle> styles;

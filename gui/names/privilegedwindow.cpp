@@ -196,19 +196,15 @@ void PrivilegedWindow::savePrivilegedSettings()
             this, QStringLiteral("设置无法保存到“%1”，本次设置只在程序关闭前有效！").arg(store.fileName()));
 
     DrawState& s = m_ctx.state;
-    if (presetText.isEmpty()) {
-        s.PresetCount = 0;
-    } else {
-        s.PresetList = preset.entries;
-        s.PresetCount = static_cast<std::int32_t>(s.PresetList.size());
-    }
+    // A changed list (or mode) starts its order afresh; the same list goes on where it stood.
+    s.ConfirmPresets(presetText.isEmpty() ? std::vector<Entry>{} : preset.entries,
+                     presetModeSelector->currentText());
     if (excludeText.isEmpty()) {
         s.ExcludeCount = 0;
     } else {
         s.ExcludeList = exclude.entries;
         s.ExcludeCount = static_cast<std::int32_t>(s.ExcludeList.size());
     }
-    s.PresetMode = presetModeSelector->currentText();
     QWidget::close();
 }
 

@@ -360,12 +360,10 @@ void Shell::importNamePool(ImportWay way)
         // privileged settings. Entries without ":" were refused when typed, so they can only
         // come from a hand-edited store: they are stepped over.
         const QString preset = m_settings.read(SettingKey::PresetList);
-        if (preset.isEmpty()) {
+        if (preset.isEmpty())
             m_state.PresetCount = 0;
-        } else {
-            m_state.PresetList = ParseEntryList(preset).entries;
-            m_state.PresetCount = static_cast<std::int32_t>(m_state.PresetList.size());
-        }
+        else
+            m_state.RestartPresets(ParseEntryList(preset).entries);
         m_state.ExcludeCount = 0;
     }
     main->applyNamePool(MainWindow::PoolChange::Imported, m_state.GroupIndex);
@@ -413,10 +411,6 @@ void Shell::reloadNamePool()
 
 void Shell::exportTemplate(ImportWay way)
 {
-    if (way == ImportWay::Prompt) {
-        if (QWidget* prompt = window(WindowKey::Prompt))
-            prompt->close();
-    }
     try {
         xl::Application& app = m_spreadsheet->ConnectSpreadsheet();
         xl::Workbook& book = app.workbooks().Add();
@@ -434,11 +428,13 @@ void Shell::exportTemplate(ImportWay way)
         return;
     }
     if (way == ImportWay::Prompt) {
-        // The workbook goes to the user before the program ends; nothing runs after exitNow.
-        // When it did not get there (no place chosen, no program to fill it in) the user has
-        // been told, and the program stays so that the user can import or try again.
-        if (xl::Application* app = m_spreadsheet->SpreadsheetApp(); app && !app->handOver())
+        // The program ends only with the template in the user's hands; nothing runs after
+        // exitNow. A save that was cancelled or failed has been reported, and 提示 stays.
+        xl::Application* app = m_spreadsheet->SpreadsheetApp();
+        if (!app || !app->handOver())
             return;
+        if (QWidget* prompt = window(WindowKey::Prompt))
+            prompt->close();
         m_desktop.exitNow(0);
     }
 }
@@ -478,8 +474,8 @@ void Shell::startPresetImport()
         showPresetImportWindows();
         return;
     }
-    // Only a workbook that opened becomes the one the reload reads.
-    m_state.WorkbookPath = path;
+    // The range's own workbook: the name list's (WorkbookPath, read again by 重置) stays.
+    m_presetWorkbook = path;
 
     auto* rangeWindow = static_cast<RangeImportWindow*>(load(WindowKey::RangeImport));
     rangeWindow->setSheetNames(opened.sheets);
@@ -492,7 +488,7 @@ void Shell::finishPresetImport(const PresetRange& range)
     m_windows.erase(WindowKey::RangeImport);
     ScopedNotice notice(*this);
     notice.show(WindowKey::Loading);
-    const PresetImport::Read read = PresetImport::readRange(*m_spreadsheet, m_state.WorkbookPath, range);
+    const PresetImport::Read read = PresetImport::readRange(*m_spreadsheet, m_presetWorkbook, range);
     notice.close();
     if (!read.message.isEmpty())
         m_desktop.message(nullptr, read.message);

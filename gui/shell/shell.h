@@ -81,6 +81,8 @@ private:
     SettingsStore& m_settings;
     RandomSource& m_random;
     DrawState m_state;
+    // The workbook of the preset-list range import while 导入信息 is open.
+    QString m_presetWorkbook;
     std::unique_ptr<SpreadsheetBinding> m_spreadsheet;
     AppContext m_context;
     std::map<WindowKey, QPointer<QWidget>> m_windows;

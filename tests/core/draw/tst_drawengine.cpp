@@ -2,6 +2,7 @@
 #include "scriptedrandom.h"
 
 #include <QTest>
+#include <random>
 
 namespace {
 
@@ -37,15 +38,31 @@ QStringList drawableNames(const DrawState& s)
     return out;
 }
 
+QStringList groupNames(const DrawState& s, int k)
+{
+    return s.GroupPool[static_cast<std::size_t>(k - 1)].mid(
+        0, s.GroupRemaining[static_cast<std::size_t>(k - 1)]);
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
 // Pool: 组1 张华, 组2 小李, 组1 王五, 组2 赵六, 组1 钱七.
 struct Engine
 {
     Engine()
+        : Engine(
+              entries({{"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}, {"组2", "赵六"}, {"组1", "钱七"}}))
     {
-        state.rebuildPools(
-            entries({{"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}, {"组2", "赵六"}, {"组1", "钱七"}}));
+    }
+    explicit Engine(std::vector<Entry> pool)
+    {
+        state.rebuildPools(std::move(pool));
         state.WorkbookPath = QStringLiteral("/data/names.xlsx");
-        state.GroupDrawCount.assign(2, 0);
+        state.GroupDrawCount.assign(static_cast<std::size_t>(state.groupCount()), 0);
     }
     void presets(std::initializer_list<std::pair<const char*, const char*>> list, const char* mode)
     {
@@ -238,7 +255,7 @@ private Q_SLOTS:
         QTest::newRow("whole, 重  复") << 0 << false << 2 << "小李"
                                        << "组2:小李" << 5 << 3;
         QTest::newRow("group 1, 不重复") << 1 << true << 3 << "钱七"
-                                         << "组1:钱七" << 5 << 2;
+                                         << "组1:钱七" << 4 << 2;
         QTest::newRow("group 1, 重  复") << 1 << false << 3 << "钱七"
                                          << "组1:钱七" << 5 << 3;
     }
@@ -403,7 +420,7 @@ private Q_SLOTS:
         got << e.engine.stop(group(1, "组1", true, true)).line;
         QCOMPARE(got, lines);
         QCOMPARE(e.state.GroupDrawCount, (std::vector<std::int32_t>{3, 0}));
-        QCOMPARE(e.state.PoolRemaining, 5); // the whole pool is another copy
+        QCOMPARE(e.state.PoolRemaining, 2); // under "不重复" each left the whole pool too
         // The other group's entry is untouched by group 1's draws.
         QVERIFY(std::any_of(e.state.PresetList.begin(), e.state.PresetList.begin() + e.state.PresetCount,
                             [](const Entry& x) { return x.name == QStringLiteral("小李"); }));
@@ -520,6 +537,317 @@ private Q_SLOTS:
         // 赵六 rolled and not excluded.
         r = e.drawAt(whole(true, true), drawableNames(e.state).indexOf(QStringLiteral("赵六")) + 1);
         QCOMPARE(r.line, QStringLiteral("组2:赵六"));
+    }
+
+    // The preset's own row leaves play, found by group and name as two fields: "1:23" is not
+    // the row (12, 3), which stays drawable and comes out in a later stop.
+    void presetTakesOutItsOwnRow()
+    {
+        Engine e(entries({{"12", "3"}, {"1", "23"}, {"5", "9"}}));
+        e.presets({{"1", "23"}}, "顺序抽选");
+        QStringList lines;
+        lines << e.drawAt(whole(true, true), 1).line;
+        QCOMPARE(lines.first(), QStringLiteral("1:23"));
+        QCOMPARE(sorted(drawableNames(e.state)), (QStringList{"3", "9"}));
+        while (e.state.PoolRemaining > 1)
+            lines << e.drawAt(whole(true, true), 1).line;
+        lines << e.engine.start(whole(true, true)).line; // the last one, given at once
+        QCOMPARE(sorted(lines), (QStringList{"12:3", "1:23", "5:9"}));
+    }
+
+    // The single name left is given at once, but never an excluded one while the marker is on
+    // and the draw is manual: then nobody is drawn, nothing leaves play and no line is added.
+    void singleNameStartRespectsExclusions_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("excluded");
+        QTest::addColumn<bool>("privileged");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QString>("line"); // empty: refused
+        QTest::newRow("group, last name excluded") << 2 << "组2:小李" << true << false << "";
+        QTest::newRow("whole pool, last name excluded") << 0 << "组1:张华" << true << false << "";
+        QTest::newRow("group, someone else excluded") << 2 << "组2:赵六" << true << false << "组2:小李";
+        QTest::newRow("marker hidden") << 2 << "组2:小李" << false << false << "组2:小李";
+        QTest::newRow("automatic draw") << 2 << "组2:小李" << true << true << "组2:小李";
+    }
+    void singleNameStartRespectsExclusions()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, excluded);
+        QFETCH(bool, privileged);
+        QFETCH(bool, automatic);
+        QFETCH(QString, line);
+        Engine e;
+        e.state.ExcludeList = {{excluded.section(':', 0, 0), excluded.section(':', 1)}};
+        e.state.ExcludeCount = 1;
+        DrawSelection sel = item ? group(item, "组2", true, privileged) : whole(true, privileged);
+        sel.automatic = automatic;
+        if (item)
+            e.state.GroupRemaining[static_cast<std::size_t>(item - 1)] = 1;
+        else
+            e.state.PoolRemaining = 1;
+        const DrawStart s = e.engine.start(sel);
+        QCOMPARE(s.line, line);
+        if (line.isEmpty()) {
+            QCOMPARE(int(s.kind), int(DrawStart::Kind::Refused));
+            QCOMPARE(s.message, QStringLiteral("您所选择的组别【") + sel.text +
+                                    QStringLiteral("】剩下的名单都在排除名单中，本次没有抽出任何人！"));
+            QVERIFY(!s.exhausted);
+            QCOMPARE(item ? e.state.GroupRemaining[1] : e.state.PoolRemaining, 1);
+            QCOMPARE(e.state.PoolRemaining + e.state.GroupRemaining[0] + e.state.GroupRemaining[1],
+                     item ? 5 + 3 + 1 : 1 + 3 + 2);
+        } else {
+            QCOMPARE(int(s.kind), int(DrawStart::Kind::SingleName));
+            QVERIFY(s.exhausted);
+        }
+    }
+
+    // A group literally named "全部" is a group: the item decides, not the text.
+    void groupNamedLikeTheWholePool()
+    {
+        Engine e(entries({{"全部", "甲"}, {"B", "乙"}, {"全部", "丙"}}));
+        const DrawSelection sel = group(1, "全部");
+        e.random.push(at(2, 2));
+        const DrawStart s = e.engine.start(sel);
+        QCOMPARE(s.display, QStringLiteral("丙"));
+        const DrawResult r = e.engine.stop(sel);
+        QCOMPARE(r.line, QStringLiteral("全部:丙"));
+        QVERIFY(!r.exhausted);
+        const DrawStart last = e.engine.start(sel);
+        QCOMPARE(int(last.kind), int(DrawStart::Kind::SingleName));
+        QCOMPARE(last.line, QStringLiteral("全部:甲"));
+        QVERIFY(e.engine.exhausted(sel));
+        QVERIFY(!e.engine.exhausted(whole()));
+        QCOMPARE(drawableNames(e.state), QStringList{"乙"});
+    }
+
+    // Under "不重复" a drawn entry leaves every pool it is in, whichever selection it came from.
+    void noRepeatAcrossSelections_data()
+    {
+        QTest::addColumn<QList<int>>("items");     // the selection of each draw
+        QTest::addColumn<QList<int>>("positions"); // the rolled position in it
+        QTest::addColumn<bool>("noRepeat");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("poolLeft");
+        QTest::addColumn<QStringList>("group1Left");
+        QTest::newRow("group, then the whole pool")
+            << QList<int>{1, 0} << QList<int>{2, 3} << true << QStringList{"组1:王五", "组1:钱七"}
+            << QStringList{"小李", "张华", "赵六"} << QStringList{"张华"};
+        QTest::newRow("the whole pool, then the group")
+            << QList<int>{0, 1} << QList<int>{3, 2} << true << QStringList{"组1:王五", "组1:钱七"}
+            << QStringList{"小李", "张华", "赵六"} << QStringList{"张华"};
+        QTest::newRow("重  复 keeps everyone")
+            << QList<int>{1, 0} << QList<int>{2, 3} << false << QStringList{"组1:王五", "组1:王五"}
+            << QStringList{"小李", "张华", "王五", "赵六", "钱七"} << QStringList{"张华", "王五", "钱七"};
+    }
+    void noRepeatAcrossSelections()
+    {
+        QFETCH(QList<int>, items);
+        QFETCH(QList<int>, positions);
+        QFETCH(bool, noRepeat);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, poolLeft);
+        QFETCH(QStringList, group1Left);
+        Engine e;
+        QStringList got;
+        for (int i = 0; i < items.size(); ++i) {
+            const DrawSelection sel = items[i] ? group(items[i], "组1", noRepeat) : whole(noRepeat);
+            got << e.drawAt(sel, positions[i]).line;
+        }
+        QCOMPARE(got, lines);
+        QCOMPARE(sorted(drawableNames(e.state)), poolLeft);
+        QCOMPARE(sorted(groupNames(e.state, 1)), group1Left);
+    }
+
+    // Counts follow: a group whose people were all drawn from the whole pool is exhausted, its
+    // pick says so and a start is refused; the whole pool runs out with the groups.
+    void exhaustionFollowsAcrossSelections()
+    {
+        Engine e;
+        e.drawAt(whole(), 2); // 小李
+        e.drawAt(whole(), drawableNames(e.state).indexOf(QStringLiteral("赵六")) + 1);
+        QCOMPARE(e.state.GroupRemaining[1], 0);
+        QCOMPARE(e.engine.exhaustedPick(group(2, "组2")).value_or(QString()),
+                 QStringLiteral("您所选择的组别【组2】已经全部抽过了！"));
+        QCOMPARE(int(e.engine.start(group(2, "组2")).kind), int(DrawStart::Kind::Refused));
+        e.drawAt(group(1, "组1"), 1);
+        e.drawAt(group(1, "组1"), 1);
+        const DrawStart last = e.engine.start(group(1, "组1")); // the last one, given at once
+        QCOMPARE(int(last.kind), int(DrawStart::Kind::SingleName));
+        QCOMPARE(e.state.PoolRemaining, 0);
+        QCOMPARE(e.engine.exhaustedPick(whole()).value_or(QString()),
+                 QStringLiteral("您所选择的组别【全部】已经全部抽过了！"));
+    }
+
+    // Presets follow too: a preset given from the whole pool leaves its group, and one given
+    // in its group leaves the whole pool; two rows with the same group and name stay two.
+    void presetsLeaveEveryPool()
+    {
+        Engine e(entries({{"组1", "张华"}, {"组2", "小李"}, {"组1", "张华"}, {"组1", "王五"}}));
+        e.presets({{"组1", "张华"}, {"组1", "张华"}}, "顺序抽选");
+        DrawResult r = e.drawAt(whole(true, true), 2);
+        QCOMPARE(r.line, QStringLiteral("组1:张华"));
+        QCOMPARE(r.row, 1);
+        QVERIFY(!e.state.RowInPlay(1));
+        QCOMPARE(sorted(groupNames(e.state, 1)), (QStringList{"张华", "王五"}));
+        r = e.drawAt(group(1, "组1", true, true), 2);
+        QCOMPARE(r.line, QStringLiteral("组1:张华"));
+        QCOMPARE(r.row, 3); // the other row of the same name: each result names its own row
+        QCOMPARE(groupNames(e.state, 1), QStringList{"王五"});
+        QCOMPARE(sorted(drawableNames(e.state)), (QStringList{"小李", "王五"}));
+    }
+
+    // Every sequence of selections under "不重复" gives each row exactly once and then runs dry.
+    void noRepeatNeverGivesAnyoneTwice()
+    {
+        std::vector<Entry> pool;
+        for (int i = 0; i < 30; ++i)
+            pool.push_back({QStringLiteral("组%1").arg(i % 4 + 1), QStringLiteral("人%1").arg(i)});
+        const Entry twin = pool.front();
+        pool.push_back(twin); // the same group and name twice: two entries
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            Engine e(pool);
+            std::mt19937 pick(seed);
+            QStringList lines;
+            QSet<std::int32_t> rowsGiven;
+            for (int guard = 0; guard < 1000 && e.state.PoolRemaining > 0; ++guard) {
+                const int k = static_cast<int>(pick() % 5);
+                const DrawSelection sel =
+                    k ? group(k, QStringLiteral("组%1").arg(k).toUtf8().constData(), true) : whole(true);
+                const std::int32_t left =
+                    k ? e.state.GroupRemaining[static_cast<std::size_t>(k - 1)] : e.state.PoolRemaining;
+                if (left == 0) {
+                    QVERIFY(e.engine.exhaustedPick(sel));
+                    continue;
+                }
+                const int p = static_cast<int>(pick() % static_cast<std::uint32_t>(left)) + 1;
+                const DrawStart s = e.startAt(sel, p);
+                if (s.kind == DrawStart::Kind::SingleName) {
+                    lines << s.line;
+                    rowsGiven.insert(s.row);
+                } else {
+                    const DrawResult r = e.engine.stop(sel);
+                    lines << r.line;
+                    rowsGiven.insert(r.row);
+                    QCOMPARE(e.state.rowEntry(r.row).name, r.display.value_or(QString()));
+                }
+                std::int32_t inGroups = 0;
+                for (std::int32_t g : e.state.GroupRemaining)
+                    inGroups += g;
+                QCOMPARE(inGroups, e.state.PoolRemaining);
+            }
+            QCOMPARE(lines.size(), 31);
+            QCOMPARE(rowsGiven.size(), 31); // every row once, the twins apart
+            QCOMPARE(lines.count(QStringLiteral("组1:人0")), 2);
+            QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), 30);
+            for (int k = 1; k <= 4; ++k)
+                QCOMPARE(e.state.GroupRemaining[static_cast<std::size_t>(k - 1)], 0);
+        }
+    }
+
+    // Presets and exclusions match pool entries with ASCII spaces left out on both sides; the
+    // pool keeps its texts, and a given preset shows the row as it stands in the pool.
+    void spacesIgnoredInMatching_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("preset");  // empty: none
+        QTest::addColumn<QString>("exclude"); // empty: none
+        QTest::addColumn<int>("rolled");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("poolLeft");
+        QTest::newRow("exclusion, whole pool")
+            << 0 << ""
+            << "组1:JohnSmith" << 1 << " 组 1:王五" << QStringList{" 李四 ", "John Smith"};
+        QTest::newRow("exclusion, group")
+            << 1 << ""
+            << "组1:李四" << 2 << " 组 1:王五" << QStringList{" 李四 ", "John Smith"};
+        QTest::newRow("preset, whole pool") << 0 << "组1:JohnSmith"
+                                            << "" << 3 << " 组 1:John Smith" << QStringList{" 李四 ", "王五"};
+        QTest::newRow("preset, group") << 1 << "组1:李四"
+                                       << "" << 1 << " 组 1: 李四 " << QStringList{"John Smith", "王五"};
+    }
+    void spacesIgnoredInMatching()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, preset);
+        QFETCH(QString, exclude);
+        QFETCH(int, rolled);
+        QFETCH(QString, line);
+        QFETCH(QStringList, poolLeft);
+        Engine e(entries({{" 组 1", "John Smith"}, {" 组 1", " 李四 "}, {" 组 1", "王五"}}));
+        if (!preset.isEmpty()) {
+            e.state.PresetList = {{preset.section(':', 0, 0), preset.section(':', 1)}};
+            e.state.PresetCount = 1;
+            e.state.PresetMode = QStringLiteral("顺序抽选");
+        }
+        if (!exclude.isEmpty())
+            e.state.ExcludeList = {{exclude.section(':', 0, 0), exclude.section(':', 1)}};
+        e.state.ExcludeCount = exclude.isEmpty() ? 0 : 1;
+        const DrawSelection sel = item ? group(1, " 组 1", true, true) : whole(true, true);
+        e.startAt(sel, rolled);
+        e.random.push(at(2, 2)); // a re-pick takes the second of the two left
+        const DrawResult r = e.engine.stop(sel);
+        QCOMPARE(r.line, line);
+        QCOMPARE(sorted(drawableNames(e.state)), poolLeft);
+        QCOMPARE(sorted(groupNames(e.state, 1)), poolLeft);
+    }
+
+    // Confirming the privileged settings with a changed preset list (or mode) starts the list
+    // order afresh; confirming the same list keeps where the sequence stood.
+    void confirmingPresets_data()
+    {
+        QTest::addColumn<QStringList>("confirmed");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<std::int32_t>("count");
+        QTest::newRow("unchanged") << QStringList{"组1:张华", "组2:小李", "组1:王五"} << "顺序抽选"
+                                   << "组1:王五" << std::int32_t(2);
+        QTest::newRow("changed") << QStringList{"组2:赵六", "组1:钱七"} << "顺序抽选"
+                                 << "组2:赵六" << std::int32_t(0);
+        QTest::newRow("same entries, other order")
+            << QStringList{"组1:王五", "组2:小李", "组1:张华"} << "顺序抽选"
+            << "组1:王五" << std::int32_t(0);
+        QTest::newRow("mode changed") << QStringList{"组1:张华", "组2:小李", "组1:王五"} << "随机抽选"
+                                      << "" << std::int32_t(0);
+    }
+    void confirmingPresets()
+    {
+        QFETCH(QStringList, confirmed);
+        QFETCH(QString, mode);
+        QFETCH(QString, next);
+        QFETCH(std::int32_t, count);
+        Engine e;
+        e.state.ConfirmPresets(entries({{"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}}),
+                               QStringLiteral("顺序抽选"));
+        e.drawAt(whole(false, true), 1);
+        e.drawAt(group(2, "组2", false, true), 1);
+        e.drawAt(whole(false, true), 1);
+        QCOMPARE(e.state.GroupDrawCount, (std::vector<std::int32_t>{2, 1}));
+        std::vector<Entry> list;
+        for (const QString& x : confirmed)
+            list.push_back({x.section(':', 0, 0), x.section(':', 1)});
+        e.state.ConfirmPresets(list, mode);
+        QCOMPARE(e.state.GroupDrawCount[0], count);
+        QCOMPARE(e.state.GroupDrawCount[1], count ? 1 : 0);
+        QCOMPARE(e.state.PresetCount, static_cast<std::int32_t>(list.size()));
+        QCOMPARE(e.state.PresetMode, mode);
+        if (!next.isEmpty())
+            QCOMPARE(e.drawAt(whole(false, true), 1).line, next);
+    }
+
+    // In random order an unchanged list keeps the entries already given out of play.
+    void confirmingPresetsInRandomOrderKeepsTheGiven()
+    {
+        Engine e;
+        e.state.ConfirmPresets(entries({{"组1", "张华"}, {"组2", "小李"}}), QStringLiteral("随机抽选"));
+        e.drawAt(whole(false, true), 1, 2);
+        QCOMPARE(e.state.PresetCount, 1);
+        e.state.ConfirmPresets(entries({{"组1", "张华"}, {"组2", "小李"}}), QStringLiteral("随机抽选"));
+        QCOMPARE(e.state.PresetCount, 1);
+        QCOMPARE(e.drawAt(whole(false, true), 1, 1).line, QStringLiteral("组1:张华"));
+        e.state.ConfirmPresets(entries({{"组1", "张华"}}), QStringLiteral("随机抽选"));
+        QCOMPARE(e.state.PresetCount, 1);
+        QCOMPARE(e.state.GroupDrawCount, (std::vector<std::int32_t>{0, 0}));
     }
 
     // A pool rebuilt while a draw rolls must not make the stop read outside it.

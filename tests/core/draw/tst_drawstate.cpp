@@ -100,8 +100,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("row"); // 0: none
         QTest::newRow("exact") << "组2"
                                << "小李" << 2;
-        QTest::newRow("joined texts match across the split") << "a"
-                                                             << "bc" << 3;
+        QTest::newRow("group and name are two fields, not one joined text") << "a"
+                                                                            << "bc" << 0;
+        QTest::newRow("the row split the other way") << "ab"
+                                                     << "c" << 3;
+        QTest::newRow("numbers: 1 and 23 is not 12 and 3") << "1"
+                                                           << "23" << 0;
+        QTest::newRow("ASCII spaces ignored in the entry") << " 组 2"
+                                                           << "小 李 " << 2;
+        QTest::newRow("ASCII spaces ignored in the row") << "G"
+                                                         << "JohnSmith" << 7;
+        QTest::newRow("ideographic space counts") << "组2"
+                                                  << "小\u3000李" << 0;
         QTest::newRow("first of two") << "组1"
                                       << "张华" << 1;
         QTest::newRow("drawn row behind the boundary") << "z"
@@ -117,10 +127,94 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, row);
         DrawState s;
-        s.rebuildPools(rows({{"组1", "张华"}, {"组2", "小李"}, {"ab", "c"}, {"组1", "张华"}, {"z", "last"}}));
-        s.PoolRemaining = 2;
+        s.rebuildPools(rows({{"组1", "张华"},
+                             {"组2", "小李"},
+                             {"ab", "c"},
+                             {"组1", "张华"},
+                             {"z", "last"},
+                             {"12", "3"},
+                             {" G ", "John Smith"}}));
+        s.RemoveFromPool(5); // "z" "last" drawn
         const auto found = s.FindPoolRow(group, name);
         QCOMPARE(found.value_or(0), row);
+    }
+
+    // Two rows with the same group and name are two entries: once the first has left play the
+    // lookup gives the second, and only when both have left does it give a drawn row again.
+    void findPoolRowPrefersARowInPlay()
+    {
+        DrawState s;
+        s.rebuildPools(rows({{"组1", "张华"}, {"组2", "小李"}, {"组1", "张华"}}));
+        QCOMPARE(s.FindPoolRow(QStringLiteral("组1"), QStringLiteral("张华")).value_or(0), 1);
+        s.TakeOutRow(1);
+        QCOMPARE(s.FindPoolRow(QStringLiteral("组1"), QStringLiteral("张华")).value_or(0), 3);
+        s.TakeOutRow(3);
+        QCOMPARE(s.FindPoolRow(QStringLiteral("组1"), QStringLiteral("张华")).value_or(0), 1);
+    }
+
+    // Taking a row out of play takes it out of the whole pool and out of its group, wherever
+    // earlier exchanges have moved it; the other rows stay in play in both.
+    void takeOutRow_data()
+    {
+        QTest::addColumn<QList<int>>("taken"); // data rows, in the order they leave play
+        QTest::addColumn<int>("poolLeft");
+        QTest::addColumn<QList<int>>("groupLeft");
+        QTest::newRow("one row") << QList<int>{3} << 4 << QList<int>{2, 2};
+        QTest::newRow("rows moved by earlier exchanges") << QList<int>{1, 5, 3} << 2 << QList<int>{0, 2};
+        QTest::newRow("a whole group") << QList<int>{2, 4} << 3 << QList<int>{3, 0};
+        QTest::newRow("twice the same row") << QList<int>{2, 2} << 4 << QList<int>{3, 1};
+    }
+    void takeOutRow()
+    {
+        QFETCH(QList<int>, taken);
+        QFETCH(int, poolLeft);
+        QFETCH(QList<int>, groupLeft);
+        DrawState s;
+        s.rebuildPools(rows({{"A", "a1"}, {"B", "b1"}, {"A", "a2"}, {"B", "b2"}, {"A", "a3"}}));
+        for (int r : taken)
+            s.TakeOutRow(r);
+        QCOMPARE(s.PoolRemaining, poolLeft);
+        QCOMPARE(s.GroupRemaining, (std::vector<std::int32_t>(groupLeft.begin(), groupLeft.end())));
+        for (int r = 1; r <= 5; ++r) {
+            const bool out = taken.contains(r);
+            QCOMPARE(s.RowInPlay(r), !out);
+            QCOMPARE(s.RowInPool(r), !out);
+            QCOMPARE(s.RowInGroup(r), !out);
+        }
+        // The drawable prefixes hold exactly the rows in play, in both kinds of pool.
+        QStringList inPool;
+        for (std::int32_t p = 1; p <= s.PoolRemaining; ++p)
+            inPool << s.NamePool[static_cast<std::size_t>(p - 1)].name;
+        QStringList inGroups;
+        for (int k = 1; k <= s.groupCount(); ++k)
+            for (std::int32_t p = 1; p <= s.GroupRemaining[static_cast<std::size_t>(k - 1)]; ++p) {
+                inGroups << s.GroupPool[static_cast<std::size_t>(k - 1)][p - 1];
+                QCOMPARE(s.rowAt(k, p) >= 1, true);
+                QCOMPARE(s.rowEntry(s.rowAt(k, p)).name, inGroups.last());
+            }
+        inPool.sort();
+        inGroups.sort();
+        QCOMPARE(inPool, inGroups);
+        QCOMPARE(inPool.size(), 5 - QSet<int>(taken.begin(), taken.end()).size());
+    }
+
+    // The row behind a position follows the exchanges of the single-pool removals.
+    void rowAtFollowsTheExchanges()
+    {
+        DrawState s;
+        s.rebuildPools(rows({{"A", "a1"}, {"B", "b1"}, {"A", "a2"}, {"A", "a3"}}));
+        s.RemoveFromPool(1);
+        QCOMPARE(s.rowAt(0, 1), 4);
+        QCOMPARE(s.rowAt(0, 4), 1);
+        s.RemoveFromGroup(1, 1);
+        QCOMPARE(s.rowAt(1, 1), 4);
+        QCOMPARE(s.rowAt(1, 3), 1);
+        QVERIFY(!s.RowInPool(1));
+        QVERIFY(!s.RowInGroup(1));
+        QVERIFY(!s.RowInPlay(1));
+        QVERIFY(s.RowInPlay(4));
+        QCOMPARE(s.rowGroup(4), 1);
+        QCOMPARE(s.rowGroup(2), 2);
     }
 };
 

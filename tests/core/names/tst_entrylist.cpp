@@ -68,6 +68,26 @@ private Q_SLOTS:
                                        << "a:b,c:d";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("one entry a line, LF") << "组1:张华\n组2:小李"
+                                              << "组1:张华,组2:小李";
+        QTest::newRow("one entry a line, CRLF") << "组1:张华\r\n组2:小李\r\n"
+                                                << "组1:张华,组2:小李,";
+        QTest::newRow("one entry a line, CR") << "组1:张华\r组2:小李"
+                                              << "组1:张华,组2:小李";
+        QTest::newRow("blank line between") << "组1:张华\n\n组2:小李"
+                                            << "组1:张华,,组2:小李";
+        QTest::newRow("enumeration comma") << "组1:张华、组2:小李"
+                                           << "组1:张华,组2:小李";
+        QTest::newRow("everything at once") << "组1：张 华、\r\n组2 ：小李，组3:王五"
+                                            << "组1:张华,,组2:小李,组3:王五";
+    }
+    // A typed list, cleaned, parses into the entries the user meant.
+    void cleanThenParse()
+    {
+        const EntryList list =
+            ParseEntryList(CleanEntryText(QStringLiteral("组1:张华\r\n组2:小李、组3:王五\n")));
+        QCOMPARE(pairs(list.entries), (Pairs{{"组1", "张华"}, {"组2", "小李"}, {"组3", "王五"}}));
+        QVERIFY(list.unsplit.isEmpty());
     }
     void clean()
     {

@@ -46,10 +46,34 @@ private Q_SLOTS:
     void readRowsSkipsTheHeader()
     {
         auto s = FakeSpreadsheet::sheet(
-            QStringLiteral("S"), {{"组别/类别", "姓名/代码"}, {"A", "a"}, {"", "b"}, {"B", ""}, {"A", "a"}});
+            QStringLiteral("S"), {{"组别/类别", "姓名/代码"}, {"A", "a"}, {"", "b"}, {"B", "c"}, {"A", "a"}});
         const std::vector<Entry> rows = NameList::readRows(*s, 4);
-        const std::vector<Entry> want{{"A", "a"}, {"", "b"}, {"B", ""}, {"A", "a"}};
+        const std::vector<Entry> want{{"A", "a"}, {"", "b"}, {"B", "c"}, {"A", "a"}};
         QCOMPARE(rows, want);
+    }
+
+    // A row whose name is empty (or blank) is no entry: nothing to show and nothing to list.
+    void readRowsLeavesOutRowsWithoutAName_data()
+    {
+        QTest::addColumn<Rows>("sheet");
+        QTest::addColumn<QStringList>("entries"); // group|name
+        QTest::newRow("a group without a name")
+            << Rows{{"h", "h"}, {"A", "a"}, {"B", ""}, {"A", "b"}} << QStringList{"A|a", "A|b"};
+        QTest::newRow("names in column A only") << Rows{{"h", "h"}, {"张华"}, {"小李"}} << QStringList{};
+        QTest::newRow("blank names") << Rows{{"h", "h"}, {"A", " "}, {"A", "\u3000"}, {"", "x"}}
+                                     << QStringList{"|x"};
+        QTest::newRow("an empty row inside the data")
+            << Rows{{"h", "h"}, {"A", "a"}, {}, {"B", "b"}} << QStringList{"A|a", "B|b"};
+    }
+    void readRowsLeavesOutRowsWithoutAName()
+    {
+        QFETCH(Rows, sheet);
+        QFETCH(QStringList, entries);
+        auto s = FakeSpreadsheet::sheet(QStringLiteral("S"), sheet);
+        QStringList got;
+        for (const Entry& e : NameList::readRows(*s, NameList::dataRows(*s, NameList::Extent::LongerColumn)))
+            got << e.group + QLatin1Char('|') + e.name;
+        QCOMPARE(got, entries);
     }
 
     void entryRange_data()

@@ -1,4 +1,5 @@
 #include "core/draw/drawengine.h"
+#include "core/draw/random.h"
 #include "gui/main/mainwindow.h"
 #include "gui/settings/appearance.h"
 #include "gui/ticker.h"
@@ -11,8 +12,39 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+#include <map>
+#include <random>
 
 namespace {
+
+// The numbers the production source gives when the roll re-seeds it every 15 ms.
+struct ProductionNumbers
+{
+    explicit ProductionNumbers(qint64 start) : clock(start) {}
+    // One pick step: a re-seed, then one number, or two for a whole-pool pick.
+    void feed(ScriptedRandom& to, bool wholePool)
+    {
+        clock += 15;
+        source.reseed();
+        to.push(source.next());
+        if (wholePool)
+            to.push(source.next());
+    }
+    qint64 clock;
+    TimeSeededRandom source{[this] { return clock; }};
+};
+
+double chiSquare(const std::map<QString, int>& counts, const std::map<QString, double>& expected)
+{
+    double sum = 0;
+    for (const auto& [line, e] : expected) {
+        const auto it = counts.find(line);
+        const double c = it == counts.end() ? 0 : it->second;
+        sum += (c - e) * (c - e) / e;
+    }
+    return sum;
+}
 
 float at(int p, int n)
 {
@@ -91,6 +123,103 @@ private Q_SLOTS:
     void initTestCase() { Appearance::registerFontSubstitutes(); }
     void cleanup() { verifyNoWindowOpen(); }
 
+    // A group may be called "全部" itself: its item draws from that group, item 0 from everyone.
+    void groupNamedLikeTheWholePool()
+    {
+        Draw d({{"全部", "甲"}, {"B", "乙"}, {"全部", "丙"}, {"B", "丁"}});
+        d.w->groupSelector->setCurrentIndex(1);
+        Q_EMIT d.w->groupSelector->activated(1);
+        d.drawAt(2);
+        QCOMPARE(d.results(), QStringLiteral("全部:丙"));
+        d.click(); // the one left in the group comes at once
+        QCOMPARE(d.env.desktop.messageTexts(),
+                 QStringList{QStringLiteral("您所选择的组别【全部】只剩最后一个了，抽中者为：甲")});
+        QCOMPARE(d.results(), QStringLiteral("全部:丙\n全部:甲"));
+        QVERIFY(!d.w->startButton->isEnabled());
+        d.w->groupSelector->setCurrentIndex(0);
+        Q_EMIT d.w->groupSelector->activated(0);
+        QVERIFY(d.w->startButton->isEnabled());
+        QCOMPARE(d.state().PoolRemaining, 2);
+    }
+
+    // Many draws through the window with the production random source (its clock scripted, so
+    // every run is the same): under "不重复" nobody comes twice, whatever the sequence of
+    // selections, until everything is drawn; under "重  复" each selection gives its rows
+    // equally often.
+    void manyDrawsThroughTheWindow()
+    {
+        const QStringList groups{"组1", "组2", "组3"};
+        // 组1 holds 甲 twice: two rows, two entries.
+        const std::initializer_list<std::pair<const char*, const char*>> rows = {
+            {"组1", "甲"}, {"组2", "乙"}, {"组3", "丙"}, {"组1", "丁"}, {"组2", "戊"},
+            {"组3", "己"}, {"组1", "庚"}, {"组2", "辛"}, {"组3", "壬"}, {"组1", "癸"},
+            {"组2", "子"}, {"组3", "丑"}, {"组1", "甲"}};
+        auto pickItem = [](Draw& d, int k) {
+            d.w->groupSelector->setCurrentIndex(k);
+            Q_EMIT d.w->groupSelector->activated(k);
+        };
+        auto drawOnce = [](Draw& d, ProductionNumbers& numbers) {
+            numbers.feed(d.env.random, d.w->groupSelector->currentIndex() == 0);
+            d.w->startButton->click();
+            if (d.w->startButton->text() == QStringLiteral("停 止"))
+                d.w->startButton->click();
+        };
+
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            Draw d(rows);
+            d.pick(d.w->repeatSelector, QStringLiteral("不重复"));
+            ProductionNumbers numbers(seed * 3'600'000);
+            std::mt19937 choose(seed);
+            for (int guard = 0; guard < 400 && d.state().PoolRemaining > 0; ++guard) {
+                pickItem(d, static_cast<int>(choose() % 4));
+                if (d.w->startButton->isEnabled())
+                    drawOnce(d, numbers);
+            }
+            const QStringList lines = d.results().split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 13);
+            QCOMPARE(lines.count(QStringLiteral("组1:甲")), 2);
+            QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), 12);
+            QCOMPARE(d.state().GroupRemaining, (std::vector<std::int32_t>{0, 0, 0}));
+            for (int k = 0; k <= 3; ++k) {
+                pickItem(d, k);
+                QVERIFY(!d.w->startButton->isEnabled());
+            }
+        }
+
+        Draw d(rows);
+        d.pick(d.w->repeatSelector, QStringLiteral("重  复"));
+        ProductionNumbers numbers(45'000'000);
+        for (int k = 0; k <= 3; ++k) {
+            pickItem(d, k);
+            d.w->clearButton->click();
+            std::map<QString, double> expected;
+            int size = 0;
+            for (const auto& [g, n] : rows) {
+                const QString group = QString::fromUtf8(g);
+                if (k == 0 || group == groups[k - 1]) {
+                    expected[group + u':' + QString::fromUtf8(n)] += 1;
+                    ++size;
+                }
+            }
+            const int draws = 100 * size;
+            for (auto& [line, e] : expected)
+                e = e * draws / size;
+            for (int i = 0; i < draws; ++i)
+                drawOnce(d, numbers);
+            std::map<QString, int> counts;
+            const QStringList lines = d.results().split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), draws);
+            for (const QString& line : lines)
+                ++counts[line];
+            QCOMPARE(counts.size(), expected.size());
+            const double df = static_cast<double>(expected.size()) - 1;
+            const double chi = chiSquare(counts, expected);
+            QVERIFY2(chi < df + 8 * std::sqrt(2 * df),
+                     qPrintable(QStringLiteral("item %1: chi-square %2").arg(k).arg(chi)));
+            QCOMPARE(d.state().PoolRemaining, 13);
+        }
+    }
+
     // Without a pool the click only asks for an import; nothing else changes.
     void gate_data()
     {
@@ -120,11 +249,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("poolLeft");
         QTest::addColumn<int>("groupLeft"); // of group 2
         QTest::newRow("whole pool, 不重复") << "全部"
-                                            << "不重复" << QList<int>{1, 3, 4} << "组2:赵六" << 4 << 2;
+                                            << "不重复" << QList<int>{1, 3, 4} << "组2:赵六" << 4 << 1;
         QTest::newRow("whole pool, 重  复") << "全部"
                                             << "重  复" << QList<int>{5, 2} << "组2:小李" << 5 << 2;
         QTest::newRow("group, 不重复") << "组2"
-                                       << "不重复" << QList<int>{2, 1} << "组2:小李" << 5 << 1;
+                                       << "不重复" << QList<int>{2, 1} << "组2:小李" << 4 << 1;
         QTest::newRow("group, 重  复") << "组2"
                                        << "重  复" << QList<int>{1, 2, 2} << "组2:赵六" << 5 << 2;
     }
@@ -228,7 +357,7 @@ private Q_SLOTS:
         QCOMPARE(d.state().GroupRemaining[0], 0);
         QVERIFY(!d.w->startButton->isEnabled());
         QCOMPARE(d.results(), QStringLiteral("组1:钱七\n组1:张华\n组1:王五"));
-        QCOMPARE(d.state().PoolRemaining, 5);
+        QCOMPARE(d.state().PoolRemaining, 2); // they left the whole pool as well
         // Picking the exhausted group tells so; the whole pool has names left.
         d.pick(d.w->groupSelector, QStringLiteral("组1"));
         QCOMPARE(d.env.desktop.messages.last().text, QStringLiteral("您所选择的组别【组1】已经全部抽过了！"));
@@ -417,9 +546,10 @@ private Q_SLOTS:
         d.pick(d.w->modeSelector, QStringLiteral("自动"));
         QTest::mouseClick(d.w->secondsHelpButton, Qt::LeftButton);
         QCOMPARE(d.env.desktop.messages.size(), 1);
-        QVERIFY(
-            d.env.desktop.messages[0].text.startsWith(QStringLiteral("     请在文本框中输入一个正整数值，")));
-        QVERIFY(d.env.desktop.messages[0].text.endsWith(QStringLiteral("在1-5秒之间随机停止！")));
+        QCOMPARE(
+            d.env.desktop.messages[0].text,
+            QStringLiteral("     请在文本框中输入一个正整数值，这是在抽签模式为自动模式下自动停止的最大秒数，"
+                           "如输入5，那代表在点击开始按钮后，在1-5秒之间随机停止！"));
         QVERIFY(d.env.desktop.messages[0].title.isEmpty());
         d.pick(d.w->modeSelector, QStringLiteral("手动"));
         QVERIFY(d.w->secondsEdit->isHidden() && d.w->secondsLabel->isHidden() &&

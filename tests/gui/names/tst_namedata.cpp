@@ -10,6 +10,7 @@
 using Way = ImportWay;
 using Rows = std::vector<std::pair<QString, QString>>;
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Rows)
 
 namespace {
 
@@ -243,21 +244,32 @@ private Q_SLOTS:
         QCOMPARE(w->desktop().messages.size(), 0);
     }
 
+    // A sheet with no row that has a name holds no data either: a row without a name is no entry.
     void emptySheetAsksAgain_data()
     {
         QTest::addColumn<Way>("way");
         QTest::addColumn<bool>("thenCancel");
-        QTest::newRow("menu, then a good workbook") << Way::Menu << false;
-        QTest::newRow("prompt, then a good workbook") << Way::Prompt << false;
-        QTest::newRow("menu, then cancelled") << Way::Menu << true;
-        QTest::newRow("prompt, then cancelled") << Way::Prompt << true;
+        QTest::addColumn<Rows>("empty");
+        const Rows headerOnly{};
+        const Rows groupsOnly{{"A", ""}, {"B", ""}};
+        const Rows blankNames{{"A", " "}, {"", ""}};
+        QTest::newRow("menu, then a good workbook") << Way::Menu << false << headerOnly;
+        QTest::newRow("prompt, then a good workbook") << Way::Prompt << false << headerOnly;
+        QTest::newRow("menu, then cancelled") << Way::Menu << true << headerOnly;
+        QTest::newRow("prompt, then cancelled") << Way::Prompt << true << headerOnly;
+        QTest::newRow("menu, names in column A only, then cancelled") << Way::Menu << true << groupsOnly;
+        QTest::newRow("prompt, names in column A only, then a good workbook")
+            << Way::Prompt << false << groupsOnly;
+        QTest::newRow("menu, blank names, then a good workbook") << Way::Menu << false << blankNames;
+        QTest::newRow("prompt, blank names, then cancelled") << Way::Prompt << true << blankNames;
     }
     void emptySheetAsksAgain()
     {
         QFETCH(Way, way);
         QFETCH(bool, thenCancel);
+        QFETCH(Rows, empty);
         w->sheets.addNameList(kFirst, kClass);
-        w->sheets.addNameList(QStringLiteral("/data/empty.xlsx"), {});
+        w->sheets.addNameList(QStringLiteral("/data/empty.xlsx"), empty);
         w->sheets.addNameList(kSecond, {{"X", "x"}});
         import(Way::Menu, kFirst);
         w->draw();
@@ -383,8 +395,9 @@ private Q_SLOTS:
         w->draw();
         w->main->presetMarker->show();
         w->draw();
-        QCOMPARE(w->state().PoolRemaining, 2);
-        QCOMPARE(w->state().GroupRemaining[0], 1);
+        // Four out of play in every pool: 一组 lost both of its people, one from each selection.
+        QCOMPARE(w->state().PoolRemaining, 1);
+        QCOMPARE(w->state().GroupRemaining[0], 0);
         const QString drawn = w->main->resultList->toPlainText();
         QCOMPARE(drawn.split(u'\n').size(), 4);
 

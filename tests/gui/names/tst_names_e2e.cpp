@@ -246,7 +246,9 @@ private Q_SLOTS:
             QCOMPARE(text, QStringLiteral("您未选择保存位置，工作簿未保存！"));
             QVERIFY(env->desktop.openedFiles.isEmpty());
         }
-        // Still running: the main window works and the menu can try again.
+        // Still running: 提示 stays, the main window works and the menu can try again.
+        QVERIFY(shell().window(WindowKey::Prompt) && shell().window(WindowKey::Prompt)->isVisible());
+        shell().window(WindowKey::Prompt)->close();
         QVERIFY(main->isVisible());
         env->desktop.openFileResult = true;
         env->desktop.answerFile(saved);

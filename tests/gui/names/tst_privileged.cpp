@@ -264,6 +264,55 @@ private Q_SLOTS:
         QCOMPARE(w->main->resultList->toPlainText().split(u'\n').last(), QStringLiteral("二组:钱七"));
     }
 
+    // Confirming a changed preset list starts its order afresh; confirming it unchanged (here
+    // together with another exclusion list) goes on where the sequence stood.
+    void confirmingAgainRestartsOnlyAChangedList_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QStringList>("lines"); // the first stop, then the two after 确定
+        QTest::newRow("list order, unchanged")
+            << "顺序抽选"
+            << "一组:王五,二组:钱七,一组:张华"
+            << "一组:王五,二组:钱七,一组:张华" << QStringList{"一组:王五", "二组:钱七", "一组:张华"};
+        QTest::newRow("list order, changed")
+            << "顺序抽选"
+            << "一组:王五,二组:钱七,一组:张华"
+            << "二组:小李,一组:张华" << QStringList{"一组:王五", "二组:小李", "一组:张华"};
+        QTest::newRow("random order, unchanged")
+            << "随机抽选"
+            << "一组:王五,二组:钱七"
+            << "一组:王五,二组:钱七" << QStringList{"一组:王五", "二组:钱七", "一组:张华"};
+    }
+    void confirmingAgainRestartsOnlyAChangedList()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, first);
+        QFETCH(QString, again);
+        QFETCH(QStringList, lines);
+        w->sheets.addNameList(QStringLiteral("/data/class.xlsx"),
+                              {{"一组", "张华"}, {"二组", "小李"}, {"一组", "王五"}, {"二组", "钱七"}});
+        w->desktop().answerFile(QStringLiteral("/data/class.xlsx"));
+        w->shell().importNamePool(ImportWay::Menu);
+        w->main->repeatSelector->setCurrentText(QStringLiteral("重  复"));
+        PrivilegedWindow* p = openPrivileged();
+        p->presetListEdit->setPlainText(first);
+        p->presetModeSelector->setCurrentText(mode);
+        p->okButton->click();
+        w->main->onKeyDown(Qt::Key_N);
+        w->draw();
+        NameDataWorld::settle();
+
+        p = openPrivileged();
+        p->presetListEdit->setPlainText(again);
+        p->excludeListEdit->setPlainText(QStringLiteral("三组:无人"));
+        p->okButton->click();
+        w->draw();
+        w->draw();
+        QCOMPARE(w->main->resultList->toPlainText().split(u'\n'), lines);
+    }
+
     // ---- the preset list from a sheet range ----
 
     void rangeImport()
@@ -279,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(r->sheetSelector->count(), 2);
         QCOMPARE(r->sheetSelector->itemText(0), QStringLiteral("封面"));
         QCOMPARE(r->sheetSelector->itemText(1), QStringLiteral("名单"));
-        QCOMPARE(w->state().WorkbookPath, kBook);
+        QCOMPARE(w->state().WorkbookPath, QString()); // it names the name list's workbook only
         QCOMPARE(w->sheets.log, (QStringList{"Connect", "Visible=true", "Open " + kBook}));
         QCOMPARE(w->desktop().fileCalls[0].title, QStringLiteral("请选择文件"));
         QCOMPARE(w->desktop().fileCalls[0].filters,
@@ -304,6 +353,35 @@ private Q_SLOTS:
         p->okButton->click();
         QCOMPARE(stored("cxmd"), QStringLiteral("组1:张华,组2:小李,组1:王五"));
         QCOMPARE(w->state().PresetCount, 3);
+    }
+
+    // The range import reads its own workbook; 重置 afterwards reads the name list again.
+    void rangeImportLeavesTheNameListWorkbook()
+    {
+        const QString names = QStringLiteral("/data/class.xlsx");
+        w->sheets.addNameList(names, {{"一组", "张华"}, {"二组", "小李"}});
+        w->desktop().answerFile(names);
+        w->shell().importNamePool(ImportWay::Menu);
+        w->draw();
+        PrivilegedWindow* p = openPrivileged();
+        RangeImportWindow* r = beginRangeImport(p);
+        QVERIFY(r);
+        r->sheetSelector->setCurrentIndex(1);
+        r->columnEdit->setText(QStringLiteral("1"));
+        r->rowEdit->setText(QStringLiteral("2"));
+        r->okButton->click();
+        NameDataWorld::settle();
+        QCOMPARE(p->presetListEdit->toPlainText(), QStringLiteral("组1:张华,组2:小李,组1:王五"));
+        p->okButton->click();
+        QCOMPARE(w->state().WorkbookPath, names);
+
+        w->sheets.log.clear();
+        w->main->resetButton->click();
+        QVERIFY(w->sheets.log.contains("Open " + names));
+        QVERIFY(!w->sheets.log.contains("Open " + kBook));
+        QCOMPARE(w->state().PoolRemaining, 2);
+        QCOMPARE(w->groupItems(), (QStringList{"全部", "一组", "二组"}));
+        QCOMPARE(w->desktop().messages.size(), 0);
     }
 
     void rangeWithoutData_data()
