@@ -100,3 +100,8 @@ QString exportResults(const QString& path, const std::vector<DrawRecord>& result
         return writeCsv(path, results);
     return writeXlsx(path, results);
 }
+
+QString defaultExportName(const QDateTime& now)
+{
+    return QStringLiteral("抽签结果-%1.xlsx").arg(now.toString(QStringLiteral("yyyyMMdd-HHmm")));
+}

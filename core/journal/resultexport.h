@@ -14,3 +14,6 @@ QString exportResults(const QString& path, const std::vector<DrawRecord>& result
 
 // The time of a result as the export shows it: local time, "2026-12-13 14:31:02".
 QString exportTimeText(const QDateTime& time);
+
+// The name the save dialog offers: "抽签结果-20261213-1431.xlsx".
+QString defaultExportName(const QDateTime& now);

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void readBackByOwnReader_data();
     void readBackByOwnReader();
     void csvBytes();
+    void defaultName();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
 };
@@ -101,6 +102,12 @@ void TestResultExport::csvBytes()
 
     QCOMPARE(exportResults(path, {}), QString()); // an empty session: the header row only
     QCOMPARE(readBack(path).size(), 1);
+}
+
+void TestResultExport::defaultName()
+{
+    QCOMPARE(defaultExportName(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 59))),
+             QStringLiteral("抽签结果-20260102-0304.xlsx"));
 }
 
 void TestResultExport::failedWriteKeepsTheOldFile_data()
