@@ -20,4 +20,5 @@ public:
     [[noreturn]] void exitNow(int code) override;
     Ticker* createTicker(QObject* parent) override;
     qint64 msecsSinceMidnight() override;
+    QDateTime now() override;
 };

@@ -56,6 +56,10 @@ public:
     bool openUrlResult = true;
     bool startProgramResult = true;
     qint64 clock = 0;
+    // The local date and time the program sees.
+    QDateTime time{QDate(2026, 12, 13), QTime(9, 0, 0)};
+    // The texts of the yes/no questions, in order.
+    QStringList questions;
     int exitCalls = 0;
 
     // The tickers the windows created, in creation order.
@@ -81,6 +85,7 @@ public:
     [[noreturn]] void exitNow(int code) override;
     Ticker* createTicker(QObject* parent) override;
     qint64 msecsSinceMidnight() override { return clock; }
+    QDateTime now() override { return time; }
 
     struct ExitCalled
     {
