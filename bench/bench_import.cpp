@@ -41,6 +41,7 @@ public:
     [[noreturn]] void exitNow(int code) override { std::exit(code); }
     Ticker* createTicker(QObject* parent) override { return new Ticker(parent); }
     qint64 msecsSinceMidnight() override { return 0; }
+    QDateTime now() override { return QDateTime::currentDateTime(); }
 };
 
 class FixedRandom final : public RandomSource
@@ -88,7 +89,7 @@ int main(int argc, char* argv[])
     BenchDesktop desktop;
     SettingsStore settings(dir.filePath(QStringLiteral("bench.ini")));
     FixedRandom random;
-    Shell shell(desktop, settings, random);
+    Shell shell(desktop, settings, random, dir.filePath(QStringLiteral("journal")));
     MainWindow* main = shell.showMain();
 
     std::printf("%-8s %10s %12s %8s %12s %8s\n", "groups", "read ms", "import ms", "ratio", "reload ms",
