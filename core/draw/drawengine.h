@@ -51,7 +51,7 @@ struct DrawStart
     std::int32_t row = 0; // SingleName: the data row given
     bool exhausted = false;
     bool armTimer = false; // automatic: count StopCountdown down once a second
-    bool tookOut = true; // SingleName: the name leaves its selection in either repeat mode
+    bool tookOut = true;   // SingleName: the name leaves its selection in either repeat mode
 };
 
 // Start, roll and stop of a draw on the shared DrawState. Plain logic: the window reads its
