@@ -1,6 +1,7 @@
 // The results journal, the menu 抽签记录 (export, undo, full screen), the presenter keys and the
 // names that fit, through the real main window with the desktop double.
 #include "core/journal/journal.h"
+#include "gui/design.h"
 #include "gui/main/displaylabel.h"
 #include "gui/main/mainart.h"
 #include "gui/main/mainlayout.h"
@@ -330,8 +331,7 @@ private Q_SLOTS:
         const QSize full = p.w->client()->size();
         // The layout follows the existing resize rules.
         QTRY_COMPARE(p.w->titleLabel->geometry(),
-                     MainLayout::toPixels(
-                         MainLayout::scale(p.w->layoutRatios()[19], MainLayout::toTwips(full)).twips));
+                     Design::pixels(MainLayout::scale(p.w->layoutRatios()[19], Design::twips(full)).twips));
         // The built-in background covers the whole client area: no bare corner.
         const QImage shot = p.w->client()->grab().toImage();
         const QImage scaled =
