@@ -46,6 +46,7 @@ public:
     void quit() override {}
     Ticker* createTicker(QObject* parent) override { return new Ticker(parent); }
     qint64 msecsSinceMidnight() override { return 0; }
+    QDateTime now() override { return QDateTime::currentDateTime(); }
 };
 
 class FixedRandom final : public RandomSource
@@ -94,7 +95,7 @@ int main(int argc, char* argv[])
     BenchDesktop desktop;
     SettingsStore settings(dir.filePath(QStringLiteral("bench.ini")));
     FixedRandom random;
-    Shell shell(desktop, settings, random);
+    Shell shell(desktop, settings, random, dir.filePath(QStringLiteral("journal")));
     MainWindow* main = shell.showMain();
 
     std::printf("process CPU ms, median (min-max) of %d runs\n", runs);

@@ -36,16 +36,21 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     Appearance::registerFontSubstitutes();
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    // "long": every name is too wide for the display, so each one shown is fitted.
+    const bool longNames = argc > 2 && QByteArray(argv[2]) == "long";
 
     QTemporaryDir dir;
     QtDesktop desktop;
     SettingsStore settings(dir.filePath(QStringLiteral("cqcx.ini")));
     TimeSeededRandom random([&desktop] { return desktop.msecsSinceMidnight(); });
-    Shell shell(desktop, settings, random);
+    Shell shell(desktop, settings, random, dir.filePath(QStringLiteral("journal")));
 
     std::vector<Entry> pool;
     for (int i = 1; i <= 2000; ++i)
-        pool.push_back({QStringLiteral("组%1").arg(i % 12 + 1), QStringLiteral("姓名%1").arg(i)});
+        pool.push_back(
+            {QStringLiteral("组%1").arg(i % 12 + 1),
+             longNames ? QStringLiteral("阿卜杜热合曼买买提江艾力克木%1号").arg(i, 5, 10, QLatin1Char('0'))
+                       : QStringLiteral("姓名%1").arg(i)});
     DrawState& state = shell.state();
     state.rebuildPools(pool);
     state.WorkbookPath = QStringLiteral("/bench/names.xlsx");

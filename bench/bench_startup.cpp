@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
     QtDesktop desktop;
     SettingsStore settings(dir.filePath(QStringLiteral("cqcx.ini")));
     TimeSeededRandom random([&desktop] { return desktop.msecsSinceMidnight(); });
-    Shell shell(desktop, settings, random);
+    Shell shell(desktop, settings, random, dir.filePath(QStringLiteral("journal")));
 
     MainWindow* w = shell.showMain();
     PaintWatch watch;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class Desktop;
+class Journal;
 class RandomSource;
 class SettingsStore;
 class SpreadsheetBinding;
@@ -51,4 +52,5 @@ struct AppContext
     SettingsStore& settings;
     RandomSource& random;
     SpreadsheetBinding& spreadsheet;
+    Journal& journal;
 };

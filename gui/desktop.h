@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QString>
 #include <optional>
@@ -67,4 +68,6 @@ public:
 
     // Milliseconds since midnight, local time: the seed source of the random generator.
     virtual qint64 msecsSinceMidnight() = 0;
+    // The local date and time: the time of a result in the results journal.
+    virtual QDateTime now() = 0;
 };

@@ -206,3 +206,8 @@ qint64 QtDesktop::msecsSinceMidnight()
 {
     return QTime::currentTime().msecsSinceStartOfDay();
 }
+
+QDateTime QtDesktop::now()
+{
+    return QDateTime::currentDateTime();
+}

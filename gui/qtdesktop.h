@@ -26,4 +26,5 @@ public:
     // The font the picker starts from: initial, with the installed family that really draws it
     // (a face known by another name, like 楷体, is not in the picker's list under that name).
     static QFont pickerStart(const QFont& initial);
+    QDateTime now() override;
 };

@@ -241,6 +241,7 @@ DrawResult DrawEngine::finishRolled(const DrawSelection& sel, bool applyExclusio
         out.line = lineOf(row.group, row.name);
     }
     out.row = m_state.rowAt(k, m_state.RollIndex);
+    out.tookOut = sel.noRepeat;
     if (sel.noRepeat)
         takeOut(k, m_state.RollIndex);
     return out;
@@ -258,6 +259,7 @@ DrawResult DrawEngine::give(const DrawSelection& sel, const Entry& entry)
     out.display = shown.name;
     out.line = lineOf(k >= 1 ? sel.text : shown.group, shown.name);
     out.row = row.value_or(0);
+    out.tookOut = sel.noRepeat && row && (m_state.RowInPool(*row) || m_state.RowInGroup(*row));
     if (sel.noRepeat && row)
         m_state.TakeOutRow(*row);
     return out;

@@ -31,6 +31,8 @@ struct DrawResult
     bool exhausted = false;
     // The data row the line names (DrawState::rowAt), 0 when none or a preset names no row.
     std::int32_t row = 0;
+    // Whether this stop took the row out of play, so that an undo can put it back.
+    bool tookOut = false;
 };
 
 // What a click on 开始 in the idle state leads to.
@@ -49,6 +51,7 @@ struct DrawStart
     std::int32_t row = 0; // SingleName: the data row given
     bool exhausted = false;
     bool armTimer = false; // automatic: count StopCountdown down once a second
+    bool tookOut = true;   // SingleName: the name leaves its selection in either repeat mode
 };
 
 // Start, roll and stop of a draw on the shared DrawState. Plain logic: the window reads its

@@ -96,6 +96,22 @@ void DrawState::TakeOutRow(std::int32_t r)
                         m_groupPos[static_cast<std::size_t>(r - 1)]);
 }
 
+void DrawState::PutBackRow(std::int32_t r)
+{
+    if (r < 1 || r > rowCount())
+        return;
+    if (!RowInPool(r)) {
+        swapPoolRows(m_poolPos[static_cast<std::size_t>(r - 1)], PoolRemaining + 1);
+        ++PoolRemaining;
+    }
+    if (!RowInGroup(r)) {
+        const int k = m_groupOf[static_cast<std::size_t>(r - 1)];
+        std::int32_t& remaining = GroupRemaining[static_cast<std::size_t>(k - 1)];
+        swapGroupRows(k, m_groupPos[static_cast<std::size_t>(r - 1)], remaining + 1);
+        ++remaining;
+    }
+}
+
 bool SameIgnoringSpaces(QStringView a, QStringView b)
 {
     if (a == b)

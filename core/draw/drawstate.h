@@ -69,6 +69,9 @@ struct DrawState
     // Takes row r out of the whole pool and out of its group, from each only where it is still
     // drawable. The reverse (a row put back behind each boundary it crossed) needs nothing else.
     void TakeOutRow(std::int32_t r);
+    // The reverse, for an undone result: row r becomes drawable again in the whole pool and in
+    // its group, wherever it had left them; the other rows keep their places in play.
+    void PutBackRow(std::int32_t r);
 
     // The first data row whose group and name equal g and n, each compared as its own field with
     // ASCII spaces left out on both sides. A row still in play comes before a drawn one, so two

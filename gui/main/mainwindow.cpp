@@ -1,5 +1,7 @@
 #include "gui/main/mainwindow.h"
 
+#include "core/journal/journal.h"
+#include "core/journal/resultexport.h"
 #include "core/settings/fonttext.h"
 #include "core/settings/settingsstore.h"
 #include "gui/accessiblename.h"
@@ -7,24 +9,31 @@
 #include "gui/apptitle.h"
 #include "gui/desktop.h"
 #include "gui/info/contactinfo.h"
+#include "gui/main/displaylabel.h"
 #include "gui/main/mainart.h"
+#include "gui/main/presenterkeys.h"
 #include "gui/settings/appearance.h"
 #include "gui/ticker.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStringListModel>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <exception>
 
@@ -164,7 +173,7 @@ void MainWindow::buildControls()
     startHint = designedLabel(c, "ksts", QStringLiteral("请点击开始按钮开始抽签……"));
     startHint->setAlignment(Qt::AlignCenter);
     opaque(startHint, Appearance::resolveColour(kSystemColour20));
-    nameDisplay = designedLabel(c, "xm", QString());
+    nameDisplay = make<DisplayLabel>(c, "xm");
     nameDisplay->setAlignment(Qt::AlignCenter);
     opaque(nameDisplay, Appearance::resolveColour(kSystemColour20));
     displayFrame = designedLabel(c, "bj", QString());
@@ -229,6 +238,31 @@ void MainWindow::buildMenu()
     connect(settingsAction, &QAction::triggered, this,
             [this] { Q_EMIT windowRequested(WindowKey::Settings); });
     connect(aboutAction, &QAction::triggered, this, [this] { Q_EMIT windowRequested(WindowKey::About); });
+    buildRecordMenu();
+}
+
+// The one menu beside the six commands, at the end of the menu bar, so that they keep their places.
+void MainWindow::buildRecordMenu()
+{
+    recordMenu = menuBar()->addMenu(QStringLiteral("抽签记录"));
+    recordMenu->setObjectName(QStringLiteral("抽签记录"));
+    const auto command = [this](const QString& name, const QString& text) {
+        QAction* a = recordMenu->addAction(text);
+        a->setObjectName(name);
+        return a;
+    };
+    exportAction = command(QStringLiteral("导出结果"), QStringLiteral("导出结果…"));
+    undoAction = command(QStringLiteral("撤销上一个结果"), QStringLiteral("撤销上一个结果"));
+    fullScreenAction = command(QStringLiteral("全屏显示"), QStringLiteral("全屏显示"));
+    fullScreenAction->setCheckable(true);
+    fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
+    // The key works while the menu is closed, too.
+    addAction(fullScreenAction);
+    connect(exportAction, &QAction::triggered, this, [this] { onExportClicked(); });
+    connect(undoAction, &QAction::triggered, this, [this] { onUndoClicked(); });
+    connect(fullScreenAction, &QAction::toggled, this, [this](bool on) { onFullScreenToggled(on); });
+    connect(recordMenu, &QMenu::aboutToShow, this, [this] { updateUndo(); });
+    updateUndo();
 }
 
 void MainWindow::placeDesigned()
@@ -356,9 +390,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Resize) {
             onResize();
         } else if (event->type() == QEvent::Paint) {
-            static const QImage background = MainArt::background();
-            QPainter p(m_client);
-            p.drawImage(0, 0, background);
+            paintBackground();
             return true;
         }
     }
@@ -370,8 +402,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return false;
         m_keyInFlight = event;
         m_keyReceiver = w;
-        onKeyDown(static_cast<QKeyEvent*>(event)->key());
-        return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        onKeyDown(key->key());
+        return presenterKey(w, *key);
     }
     case QEvent::KeyRelease:
     case QEvent::WindowActivate:
@@ -441,24 +474,31 @@ void MainWindow::onStartClicked()
         startButton->setEnabled(!start.exhausted);
         m_ctx.desktop.message(this, start.message);
         return;
-    case DrawStart::Kind::SingleName:
+    case DrawStart::Kind::SingleName: {
+        record(sel, start.line, start.display, start.row, start.tookOut);
+        QWidget* focused = QApplication::focusWidget();
         m_ctx.desktop.message(this, start.message);
         startButton->setEnabled(false);
+        keepFocusOffDisabled(focused);
         setIdleCaption();
         nameDisplay->setText(start.display);
         appendLine(start.line, true);
         endRoll();
         return;
+    }
     case DrawStart::Kind::Rolling:
         break;
     }
     // The group cannot change under a rolling draw, so the stop's position fits the selection.
+    QWidget* focused = QApplication::focusWidget();
     groupSelector->setEnabled(false);
     if (start.armTimer) {
         startButton->setEnabled(false);
         autoStopTimer->setInterval(1000);
         autoStopTimer->setEnabled(true);
     }
+    keepFocusOffDisabled(focused);
+    updateUndo();
     nameDisplay->setText(start.display);
     nameDisplay->repaint();
     m_roll->setEnabled(true);
@@ -479,7 +519,8 @@ void MainWindow::stopDraw()
     setIdleCaption();
     // No countdown may finish this draw a second time.
     autoStopTimer->setEnabled(false);
-    present(m_engine.stop(selection()));
+    const DrawSelection sel = selection();
+    present(sel, m_engine.stop(sel));
     endRoll();
 }
 
@@ -493,13 +534,17 @@ void MainWindow::onAutoStopTick()
     }
     setIdleCaption();
     startButton->setEnabled(true);
-    present(m_engine.autoStop(selection()));
+    const DrawSelection sel = selection();
+    present(sel, m_engine.autoStop(sel));
     autoStopTimer->setEnabled(false);
     endRoll();
 }
 
-void MainWindow::present(const DrawResult& result)
+void MainWindow::present(const DrawSelection& sel, const DrawResult& result)
 {
+    // On the disk before anyone sees it.
+    if (!result.line.isEmpty() && result.display)
+        record(sel, result.line, *result.display, result.row, result.tookOut);
     if (result.display)
         nameDisplay->setText(*result.display);
     if (!result.line.isEmpty())
@@ -530,6 +575,7 @@ void MainWindow::endRoll()
     QTextCursor cursor = resultList->textCursor();
     cursor.movePosition(QTextCursor::End);
     resultList->setTextCursor(cursor);
+    updateUndo();
 }
 
 void MainWindow::abandonDraw()
@@ -585,6 +631,7 @@ void MainWindow::applyNamePool(PoolChange change, const QStringList& groups)
         startHint->setVisible(true);
     }
     startButton->setEnabled(true);
+    updateUndo();
 }
 
 // Item k of the group selector is group k; item 0 is the whole pool. All items go in at once, as
@@ -635,4 +682,168 @@ void MainWindow::onExitTick()
         return;
     exitTimer->setEnabled(false);
     Q_EMIT exitCountdownEnded(); // the shell unloads this window: nothing may follow
+}
+
+// A result goes to the journal before the window shows it. The journal keeps the selection, the
+// group label and the name of the line, never what decided the result.
+void MainWindow::record(const DrawSelection& sel, const QString& line, const QString& name, std::int32_t row,
+                        bool tookOut)
+{
+    DrawRecord r;
+    r.time = m_ctx.desktop.now();
+    r.selection = sel.text;
+    r.group = line.left(line.size() - name.size() - 1); // the line is the label, ":" and the name
+    r.name = name;
+    r.row = row;
+    r.noRepeat = tookOut;
+    if (m_ctx.journal.record(r)) {
+        m_journalFailureShown = false;
+        return;
+    }
+    if (std::exchange(m_journalFailureShown, true))
+        return;
+    m_ctx.desktop.message(this,
+                          m_ctx.journal.lastError() + QStringLiteral("抽签照常进行，但结果不会被记录。"));
+}
+
+void MainWindow::updateUndo()
+{
+    if (undoAction)
+        undoAction->setEnabled(!drawing() && !m_ctx.journal.results().empty());
+}
+
+// The last result is taken back: back into every pool it left, out of the drawn list. The stop
+// counters and the preset list stay as they are, so the preset order goes on where it stood.
+void MainWindow::onUndoClicked()
+{
+    if (drawing())
+        return;
+    const std::optional<DrawRecord> undone = m_ctx.journal.undo(m_ctx.desktop.now());
+    if (!undone)
+        return;
+    if (undone->noRepeat && undone->row >= 1)
+        m_ctx.state.PutBackRow(undone->row);
+    removeLastLine(undone->group + u':' + undone->name);
+    if (nameDisplay->text() == undone->name)
+        nameDisplay->clear();
+    startButton->setEnabled(!m_engine.exhausted(selection()));
+    updateUndo();
+}
+
+// Only the list's own last line goes: after 清空 the list no longer shows it.
+void MainWindow::removeLastLine(const QString& line)
+{
+    QTextCursor cursor(resultList->document());
+    cursor.movePosition(QTextCursor::End);
+    if (cursor.block().text() != line)
+        return;
+    cursor.select(QTextCursor::BlockUnderCursor);
+    cursor.removeSelectedText();
+}
+
+void MainWindow::restoreResults(const std::vector<DrawRecord>& results)
+{
+    resultList->clear();
+    for (const DrawRecord& r : results)
+        appendLine(r.group + u':' + r.name, false);
+    if (!results.empty())
+        startHint->hide();
+    startButton->setEnabled(!m_engine.canStart() || !m_engine.exhausted(selection()));
+    endRoll();
+}
+
+void MainWindow::onExportClicked()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString offered = QDir(documents).filePath(defaultExportName(m_ctx.desktop.now()));
+    QString path = m_ctx.desktop.saveFileName(
+        this, QStringLiteral("导出结果"), QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"), offered);
+    if (path.isEmpty()) {
+        m_ctx.desktop.message(this, QStringLiteral("您未选择保存位置，抽签结果未导出！"));
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx");
+    const std::vector<DrawRecord>& results = m_ctx.journal.results();
+    const QString error = exportResults(path, results);
+    if (!error.isEmpty()) {
+        m_ctx.desktop.message(
+            this, QStringLiteral("无法导出抽签结果到“%1”：%2").arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    m_ctx.desktop.message(this, QStringLiteral("已导出 %1 个抽签结果到“%2”。")
+                                    .arg(results.size())
+                                    .arg(QDir::toNativeSeparators(path)));
+}
+
+void MainWindow::onFullScreenToggled(bool on)
+{
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        m_stateBeforeFullScreen = windowState();
+        showFullScreen();
+    } else if (m_stateBeforeFullScreen & Qt::WindowMaximized) {
+        showMaximized();
+    } else {
+        showNormal();
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !fullScreenAction)
+        return;
+    // The window manager can end full screen too; the menu follows.
+    const QSignalBlocker quiet(fullScreenAction);
+    fullScreenAction->setChecked(isFullScreen());
+    m_client->update();
+}
+
+// The built-in background keeps its designed size in a window; in full screen it covers the
+// whole screen, scaled, so that no bare band shows on a projector.
+void MainWindow::paintBackground()
+{
+    static const QImage background = MainArt::background();
+    QPainter p(m_client);
+    if (!isFullScreen()) {
+        p.drawImage(0, 0, background);
+        return;
+    }
+    if (m_scaledBackground.size() != m_client->size())
+        m_scaledBackground =
+            background.scaled(m_client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(0, 0, m_scaledBackground);
+}
+
+// A presenter's key is a click on 开始/停止 from anywhere in the window: the click refuses, starts
+// or stops exactly as a mouse click would. Esc leaves full screen.
+bool MainWindow::presenterKey(QWidget* receiver, const QKeyEvent& key)
+{
+    if (!receiver || receiver->window() != this) // a menu or a list that drops down
+        return false;
+    if (key.key() == Qt::Key_Escape && isFullScreen()) {
+        fullScreenAction->setChecked(false);
+        return true;
+    }
+    const bool inText =
+        receiver == resultList || receiver == secondsEdit || resultList->isAncestorOf(receiver);
+    if (!PresenterKeys::startsOrStops(key.key(), key.modifiers(), key.isAutoRepeat(),
+                                      inText ? PresenterKeys::Focus::Text : PresenterKeys::Focus::Elsewhere))
+        return false;
+    startButton->click();
+    return true;
+}
+
+// A start or stop that disables the control with the focus hands the focus to 开始/停止, or to
+// the window itself while 开始 is disabled, never on to a text box: the next key stops the draw.
+void MainWindow::keepFocusOffDisabled(QWidget* focused)
+{
+    if (!focused || focused->isEnabled() || focused->window() != this)
+        return;
+    if (startButton->isEnabled())
+        startButton->setFocus(Qt::OtherFocusReason);
+    else
+        m_client->setFocus(Qt::OtherFocusReason);
 }

@@ -5,13 +5,17 @@
 #include "gui/main/backgroundpicture.h"
 #include "gui/main/mainlayout.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <cstdint>
 
 class QAction;
+class QMenu;
+struct DrawRecord;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,6 +65,11 @@ public:
     QAction* contactAction = nullptr;
     QAction* settingsAction = nullptr;
     QAction* aboutAction = nullptr;
+    // The menu 抽签记录, the last of the menu bar, and its commands.
+    QMenu* recordMenu = nullptr;
+    QAction* exportAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* fullScreenAction = nullptr;
 
     // The roll's pace: one pick every ~15 ms while a draw runs (objectName "roll").
     Ticker* rollTicker() const { return m_roll; }
@@ -96,6 +105,9 @@ public:
     void onAutoStopTick();
     void onExitTick();
     void onRollTick();
+    void onExportClicked();
+    void onUndoClicked();
+    void onFullScreenToggled(bool on);
 
     // Ends a running draw without a result: the window goes away while it rolls.
     void abandonDraw();
@@ -109,6 +121,8 @@ public:
     };
     // Shows a new name pool with the given groups: the draw can start again.
     void applyNamePool(PoolChange change, const QStringList& groups);
+    // Shows the results of a resumed session in the drawn list, in draw order.
+    void restoreResults(const std::vector<DrawRecord>& results);
 
 Q_SIGNALS:
     void windowRequested(WindowKey key);
@@ -121,6 +135,7 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -130,11 +145,19 @@ private:
     void recordLayout();
     DrawSelection selection() const;
     void stopDraw();
-    void present(const DrawResult& result);
+    void present(const DrawSelection& sel, const DrawResult& result);
     void appendLine(const QString& line, bool alwaysBreak);
     void endRoll();
     void setIdleCaption();
     void fillGroupSelector(const QStringList& groups);
+    void buildRecordMenu();
+    bool presenterKey(QWidget* receiver, const QKeyEvent& key);
+    void paintBackground();
+    void keepFocusOffDisabled(QWidget* focused);
+    void record(const DrawSelection& sel, const QString& line, const QString& name, std::int32_t row,
+                bool tookOut);
+    void removeLastLine(const QString& line);
+    void updateUndo();
 
     AppContext& m_ctx;
     DrawEngine m_engine;
@@ -148,4 +171,8 @@ private:
     // The key press already handled on its way up from the focused control.
     const QEvent* m_keyInFlight = nullptr;
     QPointer<QWidget> m_keyReceiver;
+    Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowNoState;
+    QImage m_scaledBackground;
+    // A journal that cannot be written is reported once, not at every result.
+    bool m_journalFailureShown = false;
 };

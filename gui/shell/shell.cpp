@@ -1,6 +1,8 @@
 #include "gui/shell/shell.h"
 
+#include "core/journal/replay.h"
 #include "core/names/entrylist.h"
+#include "core/names/nameimport.h"
 #include "core/settings/settingsstore.h"
 #include "core/spreadsheet/automation.h"
 #include "gui/desktop.h"
@@ -100,16 +102,20 @@ private:
     std::optional<WindowKey> m_key;
 };
 
-Shell::Shell(Desktop& desktop, SettingsStore& settings, RandomSource& random)
+Shell::Shell(Desktop& desktop, SettingsStore& settings, RandomSource& random, const QString& journalFolder)
     : m_desktop(desktop), m_settings(settings), m_random(random),
-      m_spreadsheet(std::make_unique<SpreadsheetBinding>(desktop)), m_context{m_state, m_desktop, m_settings,
-                                                                              m_random, *m_spreadsheet},
+      m_spreadsheet(std::make_unique<SpreadsheetBinding>(desktop)),
+      m_journal(journalFolder.isEmpty() ? Journal::userFolder() : journalFolder),
+      m_context{m_state, m_desktop, m_settings, m_random, *m_spreadsheet, m_journal},
       m_windowWatch(std::make_unique<WindowWatch>(*this))
 {
 }
 
 Shell::~Shell()
 {
+    // The normal end of the program: the draw session is closed, so the next start does not
+    // offer to resume it.
+    m_journal.end(m_desktop.now());
     for (auto& [key, w] : m_windows)
         delete w.data();
 }
@@ -288,6 +294,46 @@ void Shell::startUp()
         spreadsheet().DetectSpreadsheetApp();
     }
     showMain();
+    // Asked once the main window is on the screen, not over the splash.
+    QTimer::singleShot(0, mainWindow(), [this] { offerResume(); });
+}
+
+void Shell::offerResume()
+{
+    MainWindow* main = mainWindow();
+    const Journal::Recovery found = m_journal.recover(m_desktop.now());
+    for (const QString& problem : found.problems)
+        m_desktop.message(main, problem);
+    if (!found.unfinished)
+        return;
+    const JournalSession& session = *found.unfinished;
+    const QString question =
+        QStringLiteral("上次抽签未正常结束（已抽中 %1 人），是否恢复？").arg(session.results.size());
+    if (m_desktop.question(main, question))
+        resume(session);
+    else
+        m_journal.close(session, m_desktop.now());
+}
+
+// The same workbook is read again as the menu's import reads it, with its messages; the
+// session's results then stand again, in the draw state and in the drawn list.
+void Shell::resume(const JournalSession& session)
+{
+    ScopedNotice notice(*this);
+    notice.show(WindowKey::Loading);
+    NameImportResult read =
+        SheetCalls::readNamePool(*m_spreadsheet, session.workbook, NameList::Extent::LongerColumn, 2);
+    notice.close();
+    if (read.outcome == NameImportResult::Outcome::NoData)
+        m_desktop.message(mainWindow(), kNoData);
+    else if (read.outcome == NameImportResult::Outcome::Failed)
+        m_desktop.message(mainWindow(), read.message);
+    else
+        applyImport(session.workbook, std::move(read), ImportWay::Menu);
+    m_journal.resume(session);
+    if (!m_state.WorkbookPath.isEmpty())
+        replayResults(m_state, m_journal.results());
+    showMain()->restoreResults(m_journal.results());
 }
 
 MainWindow* Shell::showMain()
@@ -348,6 +394,12 @@ void Shell::importNamePool(ImportWay way)
     }
 
     notice.close();
+    m_journal.begin(path, m_desktop.now());
+    applyImport(path, std::move(read), way);
+}
+
+void Shell::applyImport(const QString& path, NameImportResult read, ImportWay way)
+{
     // A main window loaded here resets its counters first, so the import's values stand last.
     MainWindow* main = showMain();
     // A draw still rolling would stop on a position of the pool being replaced.
@@ -394,6 +446,7 @@ void Shell::reloadNamePool()
 
     if (main)
         main->abandonDraw();
+    m_journal.begin(m_state.WorkbookPath, m_desktop.now());
     const QStringList groupsBefore = m_state.GroupIndex;
     replacePools(m_state, std::move(read.rows));
     // The stop counters are kept; a group that is new since the import starts at 0, so that a
@@ -435,6 +488,8 @@ void Shell::exportTemplate(ImportWay way)
             return;
         if (QWidget* prompt = window(WindowKey::Prompt))
             prompt->close();
+        // Ending at once is the user's choice, not a crash: the session ends normally.
+        m_journal.end(m_desktop.now());
         m_desktop.exitNow(0);
     }
 }

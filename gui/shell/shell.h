@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/draw/drawstate.h"
+#include "core/journal/journal.h"
 #include "gui/appcontext.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 
 class MainWindow;
 class ScopedNotice;
+struct NameImportResult;
 
 // Holds what lives for the whole run (the draw state and the services) and owns every window:
 // only the shell creates, finds, shows and unloads them. Each window exists at most once: showing
@@ -18,7 +20,8 @@ class ScopedNotice;
 class Shell final
 {
 public:
-    Shell(Desktop& desktop, SettingsStore& settings, RandomSource& random);
+    // journalFolder: where the results journal lives; the user's data folder when empty.
+    Shell(Desktop& desktop, SettingsStore& settings, RandomSource& random, const QString& journalFolder = {});
     ~Shell();
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
@@ -29,8 +32,10 @@ public:
     SettingsStore& settings() { return m_settings; }
     RandomSource& random() { return m_random; }
     SpreadsheetBinding& spreadsheet() { return *m_spreadsheet; }
+    Journal& journal() { return m_journal; }
 
-    // The start-up sequence: splash, spreadsheet detection, then the main window.
+    // The start-up sequence: splash, spreadsheet detection, then the main window; once it shows,
+    // the offer to resume a draw session that did not end normally.
     void startUp();
 
     // The open window under key, or null.
@@ -75,6 +80,9 @@ private:
     void unload(WindowKey key);
     void hidePresetImportWindows();
     void centreOnMain(QWidget* w) const;
+    void applyImport(const QString& path, NameImportResult read, ImportWay way);
+    void offerResume();
+    void resume(const JournalSession& session);
     void showPresetImportWindows();
 
     Desktop& m_desktop;
@@ -84,6 +92,7 @@ private:
     // The workbook of the preset-list range import while 导入信息 is open.
     QString m_presetWorkbook;
     std::unique_ptr<SpreadsheetBinding> m_spreadsheet;
+    Journal m_journal;
     AppContext m_context;
     std::map<WindowKey, QPointer<QWidget>> m_windows;
     std::unique_ptr<QObject> m_windowWatch; // sees every window of the shell go out of sight

@@ -54,6 +54,7 @@ void FakeDesktop::message(QWidget*, const QString& text, const QString& title, I
 
 bool FakeDesktop::question(QWidget*, const QString& text, const QString&)
 {
+    questions.append(text);
     if (m_questions.empty())
         unexpected("question", text);
     const bool yes = m_questions.front();

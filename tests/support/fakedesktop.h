@@ -58,6 +58,10 @@ public:
     bool openFileResult = true;
     bool startProgramResult = true;
     qint64 clock = 0;
+    // The local date and time the program sees.
+    QDateTime time{QDate(2026, 12, 13), QTime(9, 0, 0)};
+    // The texts of the yes/no questions, in order.
+    QStringList questions;
     int exitCalls = 0;
     int quitCalls = 0;
 
@@ -86,6 +90,7 @@ public:
     void quit() override { ++quitCalls; }
     Ticker* createTicker(QObject* parent) override;
     qint64 msecsSinceMidnight() override { return clock; }
+    QDateTime now() override { return time; }
 
     struct ExitCalled
     {

@@ -17,11 +17,14 @@
 // scripted random numbers and the shell that knows the windows.
 struct TestEnv
 {
-    TestEnv()
+    // journalFolder: where the results journal lives; a folder of its own when empty.
+    explicit TestEnv(const QString& journalFolder = {})
     {
         QStandardPaths::setTestModeEnabled(true);
         settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("cqcx.ini")));
-        shell = std::make_unique<Shell>(desktop, *settings, random);
+        shell = std::make_unique<Shell>(desktop, *settings, random,
+                                        journalFolder.isEmpty() ? dir.filePath(QStringLiteral("journal"))
+                                                                : journalFolder);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 

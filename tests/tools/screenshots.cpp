@@ -151,6 +151,15 @@ int main(int argc, char* argv[])
     std::printf("drawn: %s\n",
                 qPrintable(main->resultList->toPlainText().replace(u'\n', QStringLiteral(", "))));
 
+    // The same in full screen, as on a projector: the background covers the whole screen.
+    main->fullScreenAction->trigger();
+    settle(main);
+    if (!main->isFullScreen())
+        die(QStringLiteral("the main window did not go full screen"));
+    save(main, out.filePath(QStringLiteral("main-fullscreen.png")));
+    main->fullScreenAction->trigger();
+    settle(main);
+
     main->settingsAction->trigger();
     QWidget* settings = env.shell->window(WindowKey::Settings);
     if (!settings)

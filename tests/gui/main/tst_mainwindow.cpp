@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -117,7 +118,8 @@ private Q_SLOTS:
         m.show();
         QWidget* c = m.control(name.toUtf8().constData());
         QVERIFY(c);
-        QCOMPARE(QString::fromLatin1(c->metaObject()->className()), kind);
+        // The display box is a label that draws a long name smaller: still a label of that kind.
+        QVERIFY2(c->inherits(kind.toLatin1().constData()), c->metaObject()->className());
         QString shown;
         if (auto* l = qobject_cast<QLabel*>(c))
             shown = l->text();
@@ -169,12 +171,22 @@ private Q_SLOTS:
         QCOMPARE(w->modeSelector->itemText(0), QStringLiteral("自动"));
         QCOMPARE(w->modeSelector->itemText(1), QStringLiteral("手动"));
         QCOMPARE(w->groupSelector->count(), 0);
+        // The six commands without sub-items, in their order; the menu of the results journal
+        // comes after them, as the last item.
         QStringList commands;
-        for (QAction* a : w->menuBar()->actions()) {
+        const QList<QAction*> bar = w->menuBar()->actions();
+        for (QAction* a : bar.mid(0, 6)) {
             QVERIFY(!a->menu());
             commands << a->text();
         }
         QCOMPARE(commands, (QStringList{"导入数据", "导出模板", "使用说明", "联系作者", "程序设置", "关于"}));
+        QCOMPARE(bar.size(), 7);
+        QCOMPARE(bar.last()->menu(), w->recordMenu);
+        QCOMPARE(bar.last()->text(), QStringLiteral("抽签记录"));
+        QStringList record;
+        for (QAction* a : w->recordMenu->actions())
+            record << a->text();
+        QCOMPARE(record, (QStringList{"导出结果…", "撤销上一个结果", "全屏显示"}));
         QCOMPARE(w->importAction, w->menuBar()->actions().at(0));
         QCOMPARE(w->aboutAction, w->menuBar()->actions().at(5));
     }
