@@ -52,7 +52,7 @@ bool measure(const QString& path, Measure& out)
         timespec t0{}, t1{};
         clock_gettime(CLOCK_MONOTONIC, &t0);
         {
-            const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(path).toStdString());
+            const wb::ReadResult r = wb::readWorkbook(path.toStdString());
             m.error = static_cast<int>(r.error);
             m.rows = r.workbook && !r.workbook->sheets.empty() ? r.workbook->sheets[0].lastRow() : 0;
         }

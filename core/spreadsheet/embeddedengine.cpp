@@ -364,8 +364,7 @@ public:
                 continue;
             book.shown = Book::Shown::Done;
             const QString shown = QDir::toNativeSeparators(book.savePath);
-            const std::string error =
-                wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(), book.data, book.styles);
+            const std::string error = wb::writeXlsx(book.savePath.toStdString(), book.data, book.styles);
             if (!error.empty()) {
                 m_host.notify(QStringLiteral("无法保存工作簿“%1”：%2").arg(shown, fromUtf8(error)));
                 continue;
@@ -382,7 +381,7 @@ public:
         QString name = QFileInfo(path).fileName();
         if (name.isEmpty())
             name = path;
-        wb::ReadResult read = m_reader(QFile::encodeName(path).toStdString());
+        wb::ReadResult read = m_reader(path.toStdString()); // UTF-8, as the engine takes names
         if (read.error == wb::ReadError::None && !read.workbook)
             read.error = wb::ReadError::Corrupt;
         if (read.error == wb::ReadError::None && read.workbook->sheets.empty())

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -297,7 +298,7 @@ void TestBinding::openedWorkbookShown()
     const QString path = QStringLiteral(CQCX_TEST_DATA "/sheets_names.xlsx");
     xl::Workbook& book = app.workbooks().Open(path);
     QCOMPARE(book.Sheets(2).Name(), QStringLiteral("抽选名单"));
-    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())});
     QCOMPARE(desktop.fileCalls.size(), 0);
     QCOMPARE(desktop.messages.size(), 0);
 }
