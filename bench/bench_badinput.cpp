@@ -55,7 +55,7 @@ bool measure(const QString& path, Measure& out)
         {
             wb::ReadLimits limits;
             limits.maxColumn = 2;
-            const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(path).toStdString(), limits);
+            const wb::ReadResult r = wb::readWorkbook(path.toStdString(), limits);
             m.error = static_cast<int>(r.error);
             m.rows = r.workbook && !r.workbook->sheets.empty() ? r.workbook->sheets[0].lastRow() : 0;
         }

@@ -113,7 +113,7 @@ int main(int argc, char* argv[])
             sheet.setCell(r, 1, text("第" + std::to_string((r * 7919) % groups + 1) + "组"));
             sheet.setCell(r, 2, text("学生" + std::to_string(r - 1)));
         }
-        const std::string error = wb::writeXlsx(QFile::encodeName(path).toStdString(), book);
+        const std::string error = wb::writeXlsx(path.toStdString(), book);
         if (!error.empty()) {
             std::fprintf(stderr, "cannot write the workbook: %s\n", error.c_str());
             return 1;
@@ -126,7 +126,7 @@ int main(int argc, char* argv[])
             limits.maxColumn = 2;
             double start = bench::processCpuMs();
             {
-                const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(path).toStdString(), limits);
+                const wb::ReadResult r = wb::readWorkbook(path.toStdString(), limits);
                 if (!r.workbook)
                     return 1;
             }

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iconv.h>
 
 namespace wb {
 
@@ -197,57 +196,6 @@ void appendUtf8(std::string& out, std::uint32_t cp)
 bool isUtf8(std::string_view s)
 {
     return decodeUtf8(s, [](std::uint32_t) {});
-}
-
-std::string fromCodePage(std::string_view text, int codePage)
-{
-    std::string name;
-    switch (codePage) {
-    case 10000:
-        name = "MACINTOSH";
-        break;
-    case 936:
-        name = "GB18030";
-        break;
-    case 65001:
-        return std::string(text);
-    case 367:
-    case 20127:
-        name = "ASCII";
-        break;
-    case 32768:
-        name = "MACINTOSH";
-        break;
-    case 32769:
-        name = "CP1252";
-        break;
-    default:
-        name = "CP" + std::to_string(codePage);
-        break;
-    }
-    iconv_t cd = iconv_open("UTF-8", name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        cd = iconv_open("UTF-8", "CP1252");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::string(text);
-    std::string out(text.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* o = out.data();
-    std::size_t outLeft = out.size();
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1)) {
-            if (outLeft < 4)
-                break;
-            // An unmapped byte: show the replacement character and go on.
-            *o++ = static_cast<char>(0xEF), *o++ = static_cast<char>(0xBF), *o++ = static_cast<char>(0xBD);
-            outLeft -= 3;
-            ++in, --inLeft;
-        }
-    }
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 } // namespace detail

@@ -2,6 +2,7 @@
 
 // Helpers shared by the format readers; not part of the engine's interface.
 
+#include "workbook/platform.h"
 #include "workbook/workbook.h"
 
 #include <cstdint>
@@ -43,8 +44,7 @@ void appendUtf8(std::string& out, std::uint32_t cp);
 // Whether text is well-formed UTF-8.
 bool isUtf8(std::string_view text);
 
-// Converts text in a legacy code page (Windows code page number, 10000 for Mac Roman) to UTF-8.
-std::string fromCodePage(std::string_view text, int codePage);
+using platform::fromCodePage;
 
 // Counts cells over a whole read so that no input can make the engine store without bound.
 struct CellBudget

@@ -4,11 +4,13 @@
 // sees them: one line "group TAB name" per row under the header, rows counted from the last
 // non-empty cell of column A or B at or above row 65536.
 
+#include "workbook/platform.h"
 #include "workbook/workbook.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,17 +24,21 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    // The rows go out byte for byte: "\n" line ends on every system.
+    wb::platform::setBinaryStdout();
+    const std::vector<std::string> args = wb::platform::utf8Arguments(argc, argv);
+    const std::size_t count = args.size();
     std::string path, sheetName;
     long sheetIndex = 1;
     bool byName = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--sheet" && i + 1 < argc) {
-            sheetName = argv[++i];
+    for (std::size_t i = 1; i < count; ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--sheet" && i + 1 < count) {
+            sheetName = args[++i];
             byName = true;
-        } else if (arg == "--sheet-index" && i + 1 < argc) {
+        } else if (arg == "--sheet-index" && i + 1 < count) {
             char* end = nullptr;
-            sheetIndex = std::strtol(argv[++i], &end, 10);
+            sheetIndex = std::strtol(args[++i].c_str(), &end, 10);
             if (*end != 0 || sheetIndex < 1)
                 return usage();
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {

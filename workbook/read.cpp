@@ -1,12 +1,12 @@
 #include "workbook/cfb.h"
 #include "workbook/detail.h"
+#include "workbook/platform.h"
 #include "workbook/workbook.h"
 #include "workbook/zip.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace wb {
 
@@ -18,16 +18,13 @@ constexpr std::size_t kSniffBytes = 64 * 1024;
 bool readFile(const std::string& path, std::string& out, std::uint64_t max)
 {
     out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = platform::openFile(path, "rb");
     if (!f)
         return false;
     // Straight into the result, sized from the file where it tells its size.
-    struct stat st
-    {
-    };
     std::size_t want = 1 << 16;
-    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        want = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max));
+    if (const std::int64_t fileSize = platform::regularFileSize(f); fileSize > 0)
+        want = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(fileSize), max));
     out.resize(want);
     std::size_t size = std::fread(out.data(), 1, want, f);
     out.resize(size);
@@ -167,15 +164,13 @@ FileFormat detectFormat(const std::string& path)
 ReadResult readWorkbook(const std::string& path, const ReadLimits& limits)
 {
     using detail::failure;
-    struct stat st
-    {
-    };
-    if (::stat(path.c_str(), &st) != 0)
-        return failure(errno == ENOENT || errno == ENOTDIR ? ReadError::NotFound : ReadError::Unreadable,
-                       std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
+    platform::PathInfo info;
+    if (const int error = platform::pathInfo(path, info); error != 0)
+        return failure(error == ENOENT || error == ENOTDIR ? ReadError::NotFound : ReadError::Unreadable,
+                       std::strerror(error));
+    if (!info.regular)
         return failure(ReadError::NotAFile);
-    if (st.st_size == 0)
+    if (info.size == 0)
         return failure(ReadError::Empty);
     std::string head;
     if (!readFile(path, head, kSniffBytes))
@@ -202,7 +197,7 @@ ReadResult readWorkbook(const std::string& path, const ReadLimits& limits)
     }
     if (detail::CompoundFile::hasSignature(head) || isBareBiff(head) ||
         looksLikeText(head, head.size() == kSniffBytes)) {
-        if (static_cast<std::uint64_t>(st.st_size) > limits.maxFileBytes)
+        if (info.size > limits.maxFileBytes)
             return failure(ReadError::TooLarge);
         std::string data;
         if (!readFile(path, data, limits.maxFileBytes))

@@ -1,4 +1,5 @@
 #include "workbook/xlsxwrite.h"
+#include "workbook/platform.h"
 
 #include <xlsxwriter.h>
 
@@ -6,7 +7,6 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
-#include <unistd.h>
 
 namespace wb {
 
@@ -186,18 +186,20 @@ std::string writeXlsx(const std::string& path, const Workbook& book, const std::
 {
     // Written beside the target and moved over it when complete, so a failure never leaves a
     // half-written file or destroys the one that was there.
-    const std::string temp = path + ".~cqcx";
-    lxw_workbook* out = workbook_new(temp.c_str());
+    const platform::WriterPaths paths = platform::writerPaths(path);
+    lxw_workbook_options options{};
+    options.tmpdir = paths.scratchFolder.empty() ? nullptr : const_cast<char*>(paths.scratchFolder.c_str());
+    lxw_workbook* out = workbook_new_opt(paths.file.c_str(), &options);
     if (!out)
         return "内存不足";
     std::string error = fill(out, book, styles);
     const lxw_error closed = workbook_close(out); // also frees it
     if (error.empty() && closed != LXW_NO_ERROR)
         error = reasonOf(closed);
-    if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
+    if (error.empty() && !platform::replaceFile(paths.file, path))
         error = "无法写入文件";
     if (!error.empty())
-        ::unlink(temp.c_str());
+        platform::removeFile(paths.file);
     return error;
 }
 

@@ -1,6 +1,8 @@
 #include "workbook/zip.h"
+#include "workbook/platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
@@ -8,7 +10,61 @@
 
 namespace wb::detail {
 
-ZipArchive::ZipArchive(const std::string& path) : m_zip(unzOpen64(path.c_str())) {}
+namespace {
+
+// minizip's own file functions open by the narrow name; these open through the platform layer so
+// a UTF-8 name works on every system.
+voidpf openPart(voidpf, const void* name, int)
+{
+    return platform::openFile(*static_cast<const std::string*>(name), "rb");
+}
+
+uLong readPart(voidpf, voidpf file, void* buf, uLong size)
+{
+    return static_cast<uLong>(std::fread(buf, 1, size, static_cast<std::FILE*>(file)));
+}
+
+uLong writePart(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T tellPart(voidpf, voidpf file)
+{
+    return static_cast<ZPOS64_T>(platform::tellFile(static_cast<std::FILE*>(file)));
+}
+
+long seekPart(voidpf, voidpf file, ZPOS64_T offset, int origin)
+{
+    const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+                       : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                          : SEEK_SET;
+    return platform::seekFile(static_cast<std::FILE*>(file), static_cast<std::int64_t>(offset), whence) == 0
+               ? 0
+               : -1;
+}
+
+int closePart(voidpf, voidpf file)
+{
+    return std::fclose(static_cast<std::FILE*>(file));
+}
+
+int errorOfPart(voidpf, voidpf file)
+{
+    return std::ferror(static_cast<std::FILE*>(file));
+}
+
+void* openZip(const std::string& path)
+{
+    zlib_filefunc64_def functions{openPart, readPart,  writePart,   tellPart,
+                                  seekPart, closePart, errorOfPart, nullptr};
+    // minizip hands the name through to openPart untouched.
+    return unzOpen2_64(&path, &functions);
+}
+
+} // namespace
+
+ZipArchive::ZipArchive(const std::string& path) : m_zip(openZip(path)) {}
 
 ZipArchive::~ZipArchive()
 {

@@ -83,7 +83,7 @@ QString writeXlsx(const QString& path, const std::vector<DrawRecord>& results)
     static const double widths[] = {8, 22, 16, 16, 20};
     for (int c = 0; c < 5; ++c)
         style.columns[c + 1].width = widths[c];
-    const std::string error = wb::writeXlsx(QFile::encodeName(path).toStdString(), book, {style});
+    const std::string error = wb::writeXlsx(path.toStdString(), book, {style});
     return QString::fromStdString(error);
 }
 

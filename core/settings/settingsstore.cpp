@@ -1,4 +1,5 @@
 #include "core/settings/settingsstore.h"
+#include "core/settings/userstore.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -10,13 +11,15 @@ std::unique_ptr<QSettings> openIni(const QString& path)
 {
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
+
+// The same store opened afresh, whatever its format.
+std::unique_ptr<QSettings> reopen(const QSettings& settings)
+{
+    return std::make_unique<QSettings>(settings.fileName(), settings.format());
+}
 } // namespace
 
-SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             QStringLiteral("cqcx"), QStringLiteral("cqcx")))
-{
-}
+SettingsStore::SettingsStore() : m_settings(openUserSettings()) {}
 
 SettingsStore::SettingsStore(const QString& iniPath) : m_settings(openIni(iniPath)) {}
 
@@ -49,8 +52,8 @@ void SettingsStore::save(const QString& key, const QString& value)
     }
     // QSettings keeps the first error it met, and a file that was damaged when first read
     // reports FormatError for good even after the write replaced it with a sound one. Whether
-    // this save reached the disk is settled by reading the file again.
-    std::unique_ptr<QSettings> reread = openIni(m_settings->fileName());
+    // this save reached the disk is settled by reading the store again.
+    std::unique_ptr<QSettings> reread = reopen(*m_settings);
     if (reread->value(kSection + key).toString() == value && reread->status() == QSettings::NoError) {
         m_settings = std::move(reread);
         m_saveFailed = false;

@@ -13,7 +13,7 @@ class QSettings;
 class SettingsStore
 {
 public:
-    // The user's own store (an INI file under the user's configuration folder).
+    // The user's own store (core/settings/userstore.h says where it lives on each system).
     SettingsStore();
     // A store over the given INI file; tests pass a file in a temporary folder.
     explicit SettingsStore(const QString& iniPath);

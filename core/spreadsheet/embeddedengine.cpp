@@ -173,7 +173,7 @@ public:
     {
         if (first >= m_firstColumn && last <= m_lastColumn)
             return;
-        wb::ReadResult read = (*m_reader)(QFile::encodeName(path).toStdString(), wb::ReadLimits{});
+        wb::ReadResult read = (*m_reader)(path.toStdString(), wb::ReadLimits{});
         if (read.error != wb::ReadError::None || !read.workbook ||
             read.workbook->sheets.size() != data.sheets.size())
             fail(kApplicationDefined, QStringLiteral("无法再次读取工作簿“%1”：%2")
@@ -391,8 +391,7 @@ public:
     bool writeAndOpen(const Book& book)
     {
         const QString shown = QDir::toNativeSeparators(book.savePath);
-        const std::string error =
-            wb::writeXlsx(QFile::encodeName(book.savePath).toStdString(), book.data, book.styles);
+        const std::string error = wb::writeXlsx(book.savePath.toStdString(), book.data, book.styles);
         if (!error.empty()) {
             m_host.notify(QStringLiteral("无法保存工作簿“%1”：%2").arg(shown, fromUtf8(error)));
             return false;
@@ -418,7 +417,7 @@ public:
         wb::ReadLimits limits;
         limits.firstColumn = std::max(firstColumn, 1);
         limits.maxColumn = std::min(lastColumn, kMaxColumn);
-        wb::ReadResult read = m_reader(QFile::encodeName(path).toStdString(), limits);
+        wb::ReadResult read = m_reader(path.toStdString(), limits);
         if (read.error == wb::ReadError::None && !read.workbook)
             read.error = wb::ReadError::Corrupt;
         if (read.error == wb::ReadError::None && read.workbook->sheets.empty())

@@ -3,6 +3,7 @@
 #include "gui/apptitle.h"
 #include "gui/desktop.h"
 #include "gui/info/infoart.h"
+#include "gui/info/systeminfo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -60,12 +61,6 @@ QString AboutWindow::versionText(const QString& version)
     return QStringLiteral("版本 %1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(revision);
 }
 
-QStringList AboutWindow::systemInfoPrograms()
-{
-    return {QStringLiteral("gnome-system-monitor"), QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
-            QStringLiteral("xfce4-taskmanager"), QStringLiteral("lxtask")};
-}
-
 void AboutWindow::load()
 {
     setWindowTitle(QStringLiteral("关于 ") + appTitle());
@@ -89,14 +84,8 @@ void AboutWindow::reject()
 
 void AboutWindow::onSystemInfoClicked()
 {
-    // Only the fixed names of the list are looked up and started, never a path from outside.
-    for (const QString& name : systemInfoPrograms()) {
-        const QString path = m_desktop.findProgram(name);
-        if (path.isEmpty())
-            continue;
-        if (m_desktop.startProgram(path))
-            return;
-        break;
-    }
+    const QString path = SystemInfo::programPath(m_desktop);
+    if (!path.isEmpty() && m_desktop.startProgram(path))
+        return;
     m_desktop.message(this, QStringLiteral("此时系统信息不可用"));
 }

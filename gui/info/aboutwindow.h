@@ -22,9 +22,6 @@ public:
     // count as 0.
     static QString versionText(const QString& version);
 
-    // The information programs tried, in this order; the first found on PATH is started.
-    static QStringList systemInfoPrograms();
-
     void onOkClicked();
     void onSystemInfoClicked();
 

@@ -1,4 +1,5 @@
 #include "badworkbooks.h"
+#include "zipfiles.h"
 
 #include <QFile>
 #include <cstring>
@@ -66,7 +67,7 @@ class Zip
 {
 public:
     explicit Zip(const QString& path)
-        : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE))
+        : m_zip(zipOpen2_64(path.toUtf8().constData(), APPEND_STATUS_CREATE, nullptr, utf8ZipFiles()))
     {
     }
     ~Zip()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zipfiles.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -9,7 +11,7 @@
 inline QByteArray zipEntry(const QString& zipPath, const char* member)
 {
     QByteArray out;
-    unzFile zip = unzOpen64(QFile::encodeName(zipPath).constData());
+    unzFile zip = unzOpen2_64(zipPath.toUtf8().constData(), utf8ZipFiles());
     if (!zip)
         return out;
     if (unzLocateFile(zip, member, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {

@@ -66,7 +66,7 @@ void writeNameList(const QString& path)
         sheet.setCell(row, 2, text(r[1]));
         ++row;
     }
-    const std::string error = wb::writeXlsx(QFile::encodeName(path).toStdString(), book);
+    const std::string error = wb::writeXlsx(path.toStdString(), book);
     if (!error.empty())
         die(QStringLiteral("cannot write %1: %2").arg(path, QString::fromStdString(error)));
 }

@@ -19,7 +19,7 @@ wb::Cell text(const char* s)
 
 std::string native(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString(); // UTF-8, as the engine takes names
 }
 
 pugi::xml_document part(const QString& file, const char* member)

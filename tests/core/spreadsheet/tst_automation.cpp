@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -495,7 +496,7 @@ void TestAutomation::closeQuitAndOpenAgain()
     QCOMPARE(again.Worksheets(QStringLiteral("基础数据")).RangeEndUpRow(QStringLiteral("A65536")), 7);
     QCOMPARE(reads, 2);
     // Shown once, while visible; nothing written anywhere.
-    QCOMPARE(host.opened, QStringList{QStringLiteral("/any/名单.xlsx")});
+    QCOMPARE(host.opened, QStringList{QFileInfo(QStringLiteral("/any/名单.xlsx")).absoluteFilePath()});
     QCOMPARE(host.saveQuestions, 0);
 }
 
@@ -631,11 +632,12 @@ void TestAutomation::openedWorkbookShown()
         app->setVisible(true);
     }
     app->setVisible(true); // again: already shown
-    QCOMPARE(host.opened, QStringList{QStringLiteral("/data/名单.xlsx")});
+    QCOMPARE(host.opened, QStringList{QFileInfo(QStringLiteral("/data/名单.xlsx")).absoluteFilePath()});
     QCOMPARE(host.saveQuestions, 0);
     QCOMPARE(host.notes.size(), opens ? 0 : 1);
     if (!opens)
-        QVERIFY(host.notes.first().contains(QStringLiteral("/data/名单.xlsx")));
+        QVERIFY(host.notes.first().contains(
+            QDir::toNativeSeparators(QFileInfo(QStringLiteral("/data/名单.xlsx")).absoluteFilePath())));
 }
 
 QTEST_GUILESS_MAIN(TestAutomation)

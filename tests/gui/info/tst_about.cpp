@@ -140,6 +140,9 @@ private Q_SLOTS:
     }
     void systemInformation()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows finds the program through the registry (tst_windows)");
+#endif
         QFETCH(Programs, onPath);
         QFETCH(bool, startWorks);
         QFETCH(QStringList, started);

@@ -6,6 +6,7 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -97,6 +98,10 @@ private Q_SLOTS:
     void accountLineFits()
     {
         ContactWindow* w = showContact();
+#ifdef Q_OS_WIN
+        if (!QFontDatabase::hasFamily(QStringLiteral("楷体")))
+            QSKIP("楷体 is not installed here (Wine); the line is measured in it on Windows");
+#endif
         const QFontMetrics fm(w->accountLabel->font());
         QVERIFY(fm.horizontalAdvance(w->accountLabel->text()) <= w->accountLabel->width());
     }

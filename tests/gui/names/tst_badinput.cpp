@@ -5,6 +5,7 @@
 #include "badworkbooks.h"
 #include "gui/main/mainwindow.h"
 #include "gui/spreadsheet/binding.h"
+#include "systemprobe.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -95,7 +95,7 @@ bool build(const QString& kind, const QString& path)
     if (kind == QLatin1String("folder"))
         return QDir().mkpath(path);
     if (kind == QLatin1String("fifo"))
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        return SystemProbe::makeFifo(path);
     if (kind == QLatin1String("empty"))
         return writeBytes(path, {});
     if (kind == QLatin1String("truncated")) {
@@ -216,6 +216,12 @@ class TestBadInput : public QObject
         importGood(env->path(QStringLiteral("原名单.xlsx")));
         const QString path = env->path(file);
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (kind == QLatin1String("fifo") && !SystemProbe::hasFifos())
+            QSKIP("this system has no named pipes in its file tree");
+#ifdef Q_OS_WIN
+        if (kind == QLatin1String("unreadable"))
+            QSKIP("Windows keeps who may read a file in its access lists, not in a mode");
+#endif
         QVERIFY2(build(kind, path), "fixture not written");
         if (readableAnyway(kind, path))
             QSKIP("this user reads a file of mode 000 and finds no file it cannot read");
@@ -333,15 +339,30 @@ private Q_SLOTS:
         env.reset();
     }
 
-    void importMatrix_data() { table(false); }
-    void importMatrix() { importThrough(Way::Menu); }
+    void importMatrix_data()
+    {
+        table(false);
+    }
+    void importMatrix()
+    {
+        importThrough(Way::Menu);
+    }
 
     // The same files through 导入 of the window 提示.
-    void promptMatrix_data() { table(false); }
-    void promptMatrix() { importThrough(Way::Prompt); }
+    void promptMatrix_data()
+    {
+        table(false);
+    }
+    void promptMatrix()
+    {
+        importThrough(Way::Prompt);
+    }
 
     // The file at WorkbookPath replaced by a bad one between the import and 重置.
-    void reloadMatrix_data() { table(true); }
+    void reloadMatrix_data()
+    {
+        table(true);
+    }
     void reloadMatrix()
     {
         QFETCH(QString, kind);
@@ -352,6 +373,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         importGood(path);
         QVERIFY(QFile::remove(path));
+        if (kind == QLatin1String("fifo") && !SystemProbe::hasFifos())
+            QSKIP("this system has no named pipes in its file tree");
+#ifdef Q_OS_WIN
+        if (kind == QLatin1String("unreadable"))
+            QSKIP("Windows keeps who may read a file in its access lists, not in a mode");
+#endif
         QVERIFY2(build(kind, path), "fixture not written");
         if (readableAnyway(kind, path))
             QSKIP("this user reads a file of mode 000 and finds no file it cannot read");

@@ -4,6 +4,7 @@
 #include "core/settings/settingsstore.h"
 #include "namedataworld.h"
 
+#include <QDir>
 #include <QLabel>
 #include <memory>
 
@@ -352,7 +353,7 @@ private Q_SLOTS:
 
         QCOMPARE(w->desktop().messages.size(), 1);
         const QString text = w->desktop().messages[0].text;
-        QVERIFY2(text.contains(path) && text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)) && text.contains(reason), qPrintable(text));
         QVERIFY(Snapshot(*w) == before);
         QCOMPARE(w->sheets.liveApps, 0);
         QVERIFY(!w->shell().window(WindowKey::Loading));
@@ -545,7 +546,8 @@ private Q_SLOTS:
         QCOMPARE(w->desktop().messages.size(), 1);
         QVERIFY2(w->desktop().messages[0].text.contains(message), qPrintable(w->desktop().messages[0].text));
         if (failure != 1)
-            QVERIFY(w->desktop().messages[0].text.contains(failure == 0 ? kSecond : kFirst));
+            QVERIFY(w->desktop().messages[0].text.contains(
+                QDir::toNativeSeparators(failure == 0 ? kSecond : kFirst)));
         QVERIFY(Snapshot(*w) == before);
         QCOMPARE(w->sheets.liveApps, 0);
     }

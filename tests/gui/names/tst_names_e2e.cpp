@@ -48,7 +48,7 @@ wb::Cell numberCell(double n, wb::Cell::Type type = wb::Cell::Type::Number)
 
 std::string native(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString(); // UTF-8, as the engine takes names
 }
 
 // A name list: header, then (group, name) rows, in a first sheet of the given name.
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(env->desktop.messages.size(), 1);
         QCOMPARE(env->desktop.messages[0].text,
                  QStringLiteral("无法读取工作簿“%1”。\n原因：无法打开工作簿“broken.xlsx”：文件已损坏或不完整")
-                     .arg(broken));
+                     .arg(QDir::toNativeSeparators(broken)));
         QCOMPARE(state().WorkbookPath, good);
         QCOMPARE(items(main->groupSelector), (QStringList{"全部", "A"}));
     }

@@ -84,7 +84,12 @@ private Q_SLOTS:
             QCOMPARE(desktop.messageTexts(),
                      QStringList{QStringLiteral("设置成功，请重新导入数据，才能运行！")});
             QVERIFY(!settings.lastSaveFailed());
+#ifdef Q_OS_WIN
+            // Windows keeps the user's settings in the registry, not in a file.
+            QVERIFY(settings.fileName().contains(QStringLiteral("\\VB and VBA Program Settings\\cqcx")));
+#else
             QVERIFY(settings.fileName().startsWith(g_root + u'/'));
+#endif
             desktop.verifyDone();
             shell.reset();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -99,8 +104,12 @@ private Q_SLOTS:
                 changed << it.key();
         }
         QCOMPARE(changed, QStringList{});
+#ifdef Q_OS_WIN
+        QStringList expected{QStringLiteral("输出/模板.xlsx")}; // the settings went to the registry
+#else
         const QString ini = QDir(g_root).relativeFilePath(SettingsStore().fileName());
         QStringList expected{ini, QStringLiteral("输出/模板.xlsx")};
+#endif
         expected.sort();
         created.sort();
         QCOMPARE(created, expected);

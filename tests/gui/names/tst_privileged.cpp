@@ -5,6 +5,7 @@
 #include "gui/names/rangeimportwindow.h"
 #include "namedataworld.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -503,8 +504,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
         QTest::newRow("choice cancelled") << "" << kNoChoice;
-        QTest::newRow("workbook gone") << "/data/gone.xlsx"
-                                       << "无法读取工作簿“/data/gone.xlsx”。\n原因：文件不存在";
+        QTest::newRow("workbook gone")
+            << "/data/gone.xlsx"
+            << QStringLiteral("无法读取工作簿“%1”。\n原因：文件不存在")
+                   .arg(QDir::toNativeSeparators(QStringLiteral("/data/gone.xlsx")));
     }
     void rangeImportWithoutWorkbook()
     {

@@ -78,6 +78,9 @@ void TestAppearance::systemColoursFollowPalette_data()
 
 void TestAppearance::systemColoursFollowPalette()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows system colours come from Windows itself (tst_windows)");
+#endif
     QFETCH(int, value);
     QFETCH(QColor, colour);
     QCOMPARE(Appearance::resolveColour(value), colour);
@@ -143,6 +146,9 @@ void TestAppearance::untouchedControlReadsItsTextColour()
 
 void TestAppearance::systemColourFollowsSchemeChange()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows system colours come from Windows itself (tst_windows)");
+#endif
     QLabel system;
     QLabel rgb;
     Appearance::setColourValue(&system, -2147483640);
@@ -189,6 +195,9 @@ void TestAppearance::substitutesResolve_data()
 
 void TestAppearance::substitutesResolve()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows uses its own fonts and fallback, no substitutes");
+#endif
     QFETCH(QString, face);
     QFETCH(QString, resolved);
     const QFont font(face, 24);
@@ -211,6 +220,9 @@ QImage render(const QString& face)
 
 void TestAppearance::kaiAndSongLookDifferent()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows uses its own fonts and fallback, no substitutes");
+#endif
     const QImage kai = render(QStringLiteral("楷体"));
     const QImage song = render(QStringLiteral("宋体"));
     const QImage kaiAgain = render(QStringLiteral("楷体"));

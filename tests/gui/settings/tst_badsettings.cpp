@@ -4,6 +4,7 @@
 #include "gui/main/mainlayout.h"
 #include "gui/main/mainwindow.h"
 #include "gui/names/privilegedwindow.h"
+#include "systemprobe.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -15,20 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
 
 const QSize designedPx(877, 528);
-
-long maxRssMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 QByteArray smallPicture(const char* format)
 {
@@ -146,7 +138,9 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(2ll << 30));
         } else if (kind == QLatin1String("fifo")) {
-            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            if (!SystemProbe::hasFifos())
+                QSKIP("this system has no named pipes in its file tree");
+            QVERIFY(SystemProbe::makeFifo(path));
         } else if (kind == QLatin1String("device")) {
             path = QStringLiteral("/dev/zero");
         } else {
@@ -154,7 +148,7 @@ private Q_SLOTS:
         }
         env->settings->save(QStringLiteral("softpic"), path);
 
-        const long before = maxRssMiB();
+        const long before = SystemProbe::peakMemoryMiB();
         show();
         QVERIFY(main->isVisible());
         const QRect designedImage = Design::pixels(QRectF(0, 0, 12735, 7920));
@@ -166,8 +160,8 @@ private Q_SLOTS:
             QCOMPARE(main->backgroundImage->pixmap().size(), builtIn);
             QCOMPARE(main->titleLabel->geometry().width(), qRound(12255.0 / 13155.0 * client.width()));
         }
-        QVERIFY2(maxRssMiB() - before < 200,
-                 qPrintable(QStringLiteral("peak grew by %1 MB").arg(maxRssMiB() - before)));
+        QVERIFY2(SystemProbe::peakMemoryMiB() - before < 200,
+                 qPrintable(QStringLiteral("peak grew by %1 MB").arg(SystemProbe::peakMemoryMiB() - before)));
     }
 
     // Values no settings window writes but a hand-edited file can hold: the window loads,
@@ -246,6 +240,9 @@ private Q_SLOTS:
     void unreadableSettingsFile()
     {
         const QString ini = env->path(QStringLiteral("cqcx.ini"));
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps who may read a file in its access lists, not in a mode");
+#endif
         env->settings->save(QStringLiteral("softtitle"), QStringLiteral("存下的标题"));
         QVERIFY(QFile::setPermissions(ini, QFileDevice::Permissions()));
         if (QFile probe(ini); probe.open(QIODevice::ReadOnly))
