@@ -80,21 +80,21 @@ class ScopedNotice final
     Q_DISABLE_COPY_MOVE(ScopedNotice)
 public:
     explicit ScopedNotice(Shell& shell) : m_shell(shell) {}
-    ~ScopedNotice() { close(); }
+    ~ScopedNotice() { dismiss(); }
 
-    void show(WindowKey key)
+    void open(WindowKey key)
     {
         if (m_key)
             return;
         m_key = key;
-        QWidget* w = m_shell.load(key);
+        QWidget* w = m_shell.loadWindow(key);
         w->show();
         w->raise();
     }
-    void close()
+    void dismiss()
     {
         if (m_key)
-            m_shell.unload(*std::exchange(m_key, std::nullopt));
+            m_shell.unloadWindow(*std::exchange(m_key, std::nullopt));
     }
 
 private:
@@ -131,18 +131,18 @@ MainWindow* Shell::mainWindow() const
     return qobject_cast<MainWindow*>(window(WindowKey::Main));
 }
 
-QWidget* Shell::load(WindowKey key)
+QWidget* Shell::loadWindow(WindowKey key)
 {
     QPointer<QWidget>& slot = m_windows[key];
     if (!slot) {
-        slot = create(key);
+        slot = createWindow(key);
         slot->installEventFilter(m_windowWatch.get());
     }
     return slot.data();
 }
 
 // Each window is created here with its requests answered: no window knows another.
-QWidget* Shell::create(WindowKey key)
+QWidget* Shell::createWindow(WindowKey key)
 {
     switch (key) {
     case WindowKey::Splash:
@@ -198,7 +198,7 @@ QWidget* Shell::create(WindowKey key)
     Q_UNREACHABLE();
 }
 
-void Shell::unload(WindowKey key)
+void Shell::unloadWindow(WindowKey key)
 {
     const auto it = m_windows.find(key);
     if (it == m_windows.end())
@@ -249,14 +249,14 @@ void Shell::bringUp(WindowKey key)
     case WindowKey::About:
     case WindowKey::Help:
     case WindowKey::Contact:
-        static_cast<InfoPage*>(load(key))->bringUp();
+        static_cast<InfoPage*>(loadWindow(key))->bringUp();
         return;
     case WindowKey::Notice:
     case WindowKey::Splash:
     case WindowKey::Loading:
     case WindowKey::Reloading: {
         // Windows that only inform: they come to the front without taking the keyboard.
-        QWidget* w = load(key);
+        QWidget* w = loadWindow(key);
         w->show();
         w->raise();
         return;
@@ -267,7 +267,7 @@ void Shell::bringUp(WindowKey key)
     case WindowKey::Settings:
         break;
     }
-    QWidget* w = load(key);
+    QWidget* w = loadWindow(key);
     // The prompt and the privileged settings belong to the main window: they come up over its
     // middle, not wherever the window manager would leave them.
     if ((key == WindowKey::Prompt || key == WindowKey::Privileged) && !w->isVisible())
@@ -282,14 +282,14 @@ void Shell::startUp()
     // The splash is painted before the detection blocks the thread, and goes away whatever the
     // detection does.
     {
-        QWidget* splash = load(WindowKey::Splash);
+        QWidget* splash = loadWindow(WindowKey::Splash);
         splash->show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         splash->repaint();
         struct Unload
         {
             Shell& shell;
-            ~Unload() { shell.unload(WindowKey::Splash); }
+            ~Unload() { shell.unloadWindow(WindowKey::Splash); }
         } unloadSplash{*this};
         spreadsheet().DetectSpreadsheetApp();
     }
@@ -320,10 +320,10 @@ void Shell::offerResume()
 void Shell::resume(const JournalSession& session)
 {
     ScopedNotice notice(*this);
-    notice.show(WindowKey::Loading);
+    notice.open(WindowKey::Loading);
     NameImportResult read =
         SheetCalls::readNamePool(*m_spreadsheet, session.workbook, NameList::Extent::LongerColumn, 2);
-    notice.close();
+    notice.dismiss();
     if (read.outcome == NameImportResult::Outcome::NoData)
         m_desktop.message(mainWindow(), kNoData);
     else if (read.outcome == NameImportResult::Outcome::Failed)
@@ -338,7 +338,7 @@ void Shell::resume(const JournalSession& session)
 
 MainWindow* Shell::showMain()
 {
-    auto* w = static_cast<MainWindow*>(load(WindowKey::Main));
+    auto* w = static_cast<MainWindow*>(loadWindow(WindowKey::Main));
     w->show();
     w->raise();
     w->activateWindow();
@@ -351,7 +351,7 @@ void Shell::unloadMain()
         // A draw still rolling ends without a result; nothing of it may tick on.
         w->abandonDraw();
         w->hide();
-        unload(WindowKey::Main);
+        unloadWindow(WindowKey::Main);
     }
 }
 
@@ -374,11 +374,11 @@ void Shell::importNamePool(ImportWay way)
     for (;;) {
         path = SheetCalls::chooseWorkbook(m_desktop, mainWindow());
         if (path.isEmpty()) {
-            notice.close();
+            notice.dismiss();
             m_desktop.message(mainWindow(), kNoChoice);
             return;
         }
-        notice.show(WindowKey::Loading);
+        notice.open(WindowKey::Loading);
         read = SheetCalls::readNamePool(*m_spreadsheet, path, extent, attempts);
         if (read.outcome == NameImportResult::Outcome::NoData) {
             // The notice stays up while the dialog asks again.
@@ -386,14 +386,14 @@ void Shell::importNamePool(ImportWay way)
             continue;
         }
         if (read.outcome == NameImportResult::Outcome::Failed) {
-            notice.close();
+            notice.dismiss();
             m_desktop.message(mainWindow(), read.message);
             return;
         }
         break;
     }
 
-    notice.close();
+    notice.dismiss();
     m_journal.begin(path, m_desktop.now());
     applyImport(path, std::move(read), way);
 }
@@ -430,10 +430,10 @@ void Shell::reloadNamePool()
     }
 
     ScopedNotice notice(*this);
-    notice.show(WindowKey::Reloading);
+    notice.open(WindowKey::Reloading);
     NameImportResult read =
         SheetCalls::readNamePool(*m_spreadsheet, m_state.WorkbookPath, NameList::Extent::ColumnA, 1);
-    notice.close();
+    notice.dismiss();
     // The display, the drawn list and the pools stay as they were unless the reading succeeded.
     if (read.outcome == NameImportResult::Outcome::NoData) {
         m_desktop.message(main, kNoData);
@@ -521,9 +521,9 @@ void Shell::startPresetImport()
     }
 
     ScopedNotice notice(*this);
-    notice.show(WindowKey::Loading);
+    notice.open(WindowKey::Loading);
     const PresetImport::Opened opened = PresetImport::openWorkbook(*m_spreadsheet, path);
-    notice.close();
+    notice.dismiss();
     if (!opened.failure.isEmpty()) {
         m_desktop.message(nullptr, opened.failure);
         showPresetImportWindows();
@@ -532,7 +532,7 @@ void Shell::startPresetImport()
     // The range's own workbook: the name list's (WorkbookPath, read again by 重置) stays.
     m_presetWorkbook = path;
 
-    auto* rangeWindow = static_cast<RangeImportWindow*>(load(WindowKey::RangeImport));
+    auto* rangeWindow = static_cast<RangeImportWindow*>(loadWindow(WindowKey::RangeImport));
     rangeWindow->setSheetNames(opened.sheets);
     bringUp(WindowKey::RangeImport);
 }
@@ -542,9 +542,9 @@ void Shell::finishPresetImport(const PresetRange& range)
     // 导入信息 has closed itself once its entries were taken.
     m_windows.erase(WindowKey::RangeImport);
     ScopedNotice notice(*this);
-    notice.show(WindowKey::Loading);
+    notice.open(WindowKey::Loading);
     const PresetImport::Read read = PresetImport::readRange(*m_spreadsheet, m_presetWorkbook, range);
-    notice.close();
+    notice.dismiss();
     if (!read.message.isEmpty())
         m_desktop.message(nullptr, read.message);
     showPresetImportWindows();

@@ -75,9 +75,9 @@ private:
     friend class ScopedNotice;
 
     // The window under key, created when it is not open.
-    QWidget* load(WindowKey key);
-    QWidget* create(WindowKey key);
-    void unload(WindowKey key);
+    QWidget* loadWindow(WindowKey key);
+    QWidget* createWindow(WindowKey key);
+    void unloadWindow(WindowKey key);
     void hidePresetImportWindows();
     void centreOnMain(QWidget* w) const;
     void applyImport(const QString& path, NameImportResult read, ImportWay way);
