@@ -24,11 +24,13 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -83,11 +85,14 @@ QStringList namesOf(const std::vector<DrawRecord>& records)
 // A program with a workbook imported through the menu.
 struct Program
 {
-    explicit Program(const Rows& rows = kRows, const QString& displayFont = {})
+    // home: where the workbook and the journal go; the test's own folder when empty.
+    explicit Program(const Rows& rows = kRows, const QString& displayFont = {}, const QString& home = {})
+        : env(home.isEmpty() ? QString() : home + QStringLiteral("/journal"))
     {
         if (!displayFont.isEmpty())
             env.settings->save(QStringLiteral("showkfont"), displayFont);
-        workbook = env.path(QStringLiteral("名单.xlsx"));
+        workbook =
+            home.isEmpty() ? env.path(QStringLiteral("名单.xlsx")) : home + QStringLiteral("/名单.xlsx");
         writeNameList(workbook, rows);
         w = env.shell->showMain();
         if (!QTest::qWaitForWindowExposed(w))
@@ -131,6 +136,32 @@ struct Program
     QString workbook;
     MainWindow* w = nullptr;
 };
+
+QStringList rowsOutOfPlay(const DrawState& s)
+{
+    QStringList rows;
+    for (std::int32_t r = 1; r <= s.rowCount(); ++r)
+        if (!s.RowInPlay(r))
+            rows << QString::number(r);
+    return rows;
+}
+
+// The program that killedMidSession() kills: it imports into home, draws, starts one more draw
+// and prints its drawn list and the rows out of play while that draw rolls, until the kill.
+int drawThenWait(const QString& home, int draws)
+{
+    Program p(kRows, {}, home);
+    for (int i = 0; i < draws; ++i)
+        p.drawAt(i % 2 + 1);
+    p.click();
+    const QByteArray report =
+        (p.lines().join(u'|') + u'\n' + rowsOutOfPlay(p.state()).join(u',') + u'\n').toUtf8();
+    std::fwrite(report.constData(), 1, static_cast<std::size_t>(report.size()), stdout);
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+const char* const kDrawThenWait = "--draw-then-wait";
 
 } // namespace
 
@@ -523,6 +554,45 @@ private Q_SLOTS:
         finishWindowTest(again);
     }
 
+    // A real kill in the middle of a session, a draw rolling: the next start asks, and 是 brings
+    // back the same drawn list with the same people out of play. The killed process leaves its
+    // lock file behind, which must not keep the session from being taken up.
+    void killedMidSession()
+    {
+        QTemporaryDir home;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* temp : {"TMPDIR", "TMP", "TEMP"}) // what the killed program leaves stays in home
+            environment.insert(QString::fromLatin1(temp), home.path());
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QString::fromLatin1(kDrawThenWait), home.path(), QStringLiteral("3")});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QStringList report;
+        while (report.size() < 2 && program.waitForReadyRead(60000))
+            while (program.canReadLine())
+                report << QString::fromUtf8(program.readLine()).trimmed();
+        QCOMPARE(report.size(), 2);
+        program.kill();
+        QVERIFY(program.waitForFinished());
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        const QStringList drawn = report[0].split(u'|');
+        QCOMPARE(drawn.size(), 3);
+        const QDir journal(home.filePath(QStringLiteral("journal")));
+        QCOMPARE(journal.entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).size(), 1);
+
+        auto env = std::make_unique<TestEnv>(home.filePath(QStringLiteral("journal")));
+        env->desktop.answerQuestion(true);
+        env->shell->startUp();
+        QTRY_COMPARE(env->desktop.questions.size(), 1);
+        QCOMPARE(env->desktop.questions[0], QStringLiteral("上次抽签未正常结束（已抽中 3 人），是否恢复？"));
+        MainWindow* w = env->shell->mainWindow();
+        QTRY_COMPARE(w->resultList->toPlainText().split(u'\n', Qt::SkipEmptyParts), drawn);
+        QCOMPARE(rowsOutOfPlay(env->shell->state()).join(u','), report[1]);
+        QVERIFY(w->startButton->isEnabled());
+        finishWindowTest(env);
+    }
+
     // A damaged journal never stops the start: it is set aside with a message naming it.
     void damagedJournalAtStart()
     {
@@ -543,5 +613,16 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDrawRecord)
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String(kDrawThenWait))
+        return drawThenWait(args[2], args[3].toInt());
+    TestDrawRecord test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_drawrecord.moc"
