@@ -1,7 +1,11 @@
 // Figures of a running draw with the production timers, printed (never a pass/fail test):
 // CPU used by a 10-second roll, names shown per second, and the time from the stopping click
-// to the final name and result line.
+// to the final name and result line. That time is wall time, since the wait for the disk is
+// part of what the audience sees; its floor is the disk alone, a result appended to a journal
+// of its own and synced, measured in the same run.
+#include "bench/benchstats.h"
 #include "core/draw/random.h"
+#include "core/journal/journal.h"
 #include "core/settings/settingsstore.h"
 #include "gui/main/mainwindow.h"
 #include "gui/qtdesktop.h"
@@ -19,6 +23,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 double cpuSeconds()
@@ -77,19 +82,46 @@ int main(int argc, char* argv[])
     const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpu0;
 
-    QElapsedTimer stop;
-    stop.start();
-    w->startButton->click();
-    w->nameDisplay->repaint();
-    w->resultList->repaint();
-    const double stopMs = static_cast<double>(stop.nsecsElapsed()) / 1e6;
+    // The first stop of a session also creates its journal file; the later ones append.
+    const int stops = 15;
+    std::vector<double> stopMs;
+    for (int i = 0; i < stops; ++i) {
+        if (i > 0) {
+            w->startButton->click();
+            QElapsedTimer roll;
+            roll.start();
+            while (roll.elapsed() < 120)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        QElapsedTimer stop;
+        stop.start();
+        w->startButton->click();
+        w->nameDisplay->repaint();
+        w->resultList->repaint();
+        stopMs.push_back(static_cast<double>(stop.nsecsElapsed()) / 1e6);
+    }
+    const double firstStopMs = stopMs.front();
+
+    Journal disk(dir.filePath(QStringLiteral("floor")));
+    disk.begin(QStringLiteral("/bench/names.xlsx"), QDateTime::currentDateTime());
+    std::vector<double> syncMs;
+    for (int i = 0; i < stops; ++i) {
+        QElapsedTimer sync;
+        sync.start();
+        disk.record({QDateTime::currentDateTime(), QStringLiteral("全部"), QStringLiteral("组1"),
+                     QStringLiteral("姓名%1").arg(i), i + 1, true});
+        syncMs.push_back(static_cast<double>(sync.nsecsElapsed()) / 1e6);
+    }
 
     std::printf("roll: %.1f s wall, %.3f s CPU = %.1f%% of one core (limit 10%%)\n", wallSeconds, cpu,
                 100.0 * cpu / wallSeconds);
     std::printf("roll: %d names shown, %.1f per second (at least 50)\n", picks + 1,
                 (picks + 1) / wallSeconds);
     std::printf(
-        "stop: %.2f ms from the click to the final name and result line (below 20 ms); result \"%s\"\n",
-        stopMs, qPrintable(w->resultList->toPlainText()));
+        "stop: %d stops from the click to the final name and result line, wall time (first %.1f ms):\n",
+        stops, firstStopMs);
+    bench::header();
+    bench::ratioLine("stop", bench::statsOf(stopMs), bench::statsOf(syncMs), 1.5);
+    bench::limitLine("stop, median", bench::statsOf(stopMs).median, 20, "ms");
     return 0;
 }
