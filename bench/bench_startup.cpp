@@ -1,10 +1,13 @@
 // Start-up to the main window shown, printed (never a pass/fail test). Counts from the start of
-// the process (as the system recorded it) and from main(), to the first painted main window.
+// the process (as the system recorded it) and from main(), to the first painted main window. It
+// runs the program's own start-up: the application set up as the program sets it up (names, font
+// substitutes, Qt's Chinese texts), then the shell's start-up sequence with its splash; only the
+// settings and the journal live in a temporary folder.
 #include "core/draw/random.h"
 #include "core/settings/settingsstore.h"
 #include "gui/main/mainwindow.h"
 #include "gui/qtdesktop.h"
-#include "gui/settings/appearance.h"
+#include "gui/shell/application.h"
 #include "gui/shell/shell.h"
 
 #include <QApplication>
@@ -52,14 +55,15 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Appearance::registerFontSubstitutes();
+    prepareApplication(app);
     QTemporaryDir dir;
     QtDesktop desktop;
     SettingsStore settings(dir.filePath(QStringLiteral("cqcx.ini")));
     TimeSeededRandom random([&desktop] { return desktop.msecsSinceMidnight(); });
     Shell shell(desktop, settings, random, dir.filePath(QStringLiteral("journal")));
 
-    MainWindow* w = shell.showMain();
+    shell.startUp();
+    MainWindow* w = shell.mainWindow();
     PaintWatch watch;
     w->client()->installEventFilter(&watch);
     while (!watch.painted || !w->windowHandle() || !w->windowHandle()->isExposed())
