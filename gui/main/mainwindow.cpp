@@ -36,6 +36,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -196,7 +197,7 @@ void MainWindow::buildControls()
     titleLabel->setAlignment(Qt::AlignCenter);
     Appearance::setColourValue(titleLabel, 0x00404040);
     backgroundImage = make<QLabel>(c, "Image1");
-    backgroundImage->setPixmap(QPixmap::fromImage(MainArt::picture()));
+    // The built-in picture is painted by the first resize that keeps it (see onResize).
     backgroundImage->setScaledContents(true);
 
     m_roll = desktop.createTicker(this);
@@ -354,6 +355,7 @@ void MainWindow::onResize()
     backgroundImage->setScaledContents(true);
     const QRect whole = m_client->rect();
     if (picture.isEmpty()) {
+        m_builtInPictureDue = false;
         backgroundImage->clear();
         backgroundImage->setGeometry(whole);
     } else {
@@ -364,9 +366,12 @@ void MainWindow::onResize()
             bound = bound.expandedTo(s->virtualSize());
         bound *= devicePixelRatioF();
         if (m_background.load(picture, bound) != BackgroundPicture::Outcome::Failed) {
+            m_builtInPictureDue = false;
             if (backgroundImage->pixmap().cacheKey() != m_background.pixmap().cacheKey())
                 backgroundImage->setPixmap(m_background.pixmap());
             backgroundImage->setGeometry(whole);
+        } else if (std::exchange(m_builtInPictureDue, false)) {
+            backgroundImage->setPixmap(QPixmap::fromImage(MainArt::picture()));
         }
     }
 

@@ -166,6 +166,10 @@ private:
     std::array<QWidget*, MainLayout::scaledCount> m_scaled{};
     std::array<MainLayout::Ratios, MainLayout::scaledCount> m_layoutRatios{};
     BackgroundPicture m_background;
+    // Image1 starts with the built-in picture, but only a stored picture that cannot be loaded
+    // ever lets it show: no picture clears the image area, a loaded one replaces it. So it is
+    // painted by the first resize that finds it kept, not at load.
+    bool m_builtInPictureDue = true;
     bool m_placedWithFrame = false;
     std::uint8_t m_exitCountdown = 0;
     // The key press already handled on its way up from the focused control.
