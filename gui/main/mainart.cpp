@@ -75,19 +75,34 @@ namespace MainArt {
 
 QImage background()
 {
-    QImage img(880, 533, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 533);
-    sky.setColorAt(0, QColor(0xFD, 0xF3, 0xE1));
-    sky.setColorAt(1, QColor(0xF6, 0xD9, 0xA8));
-    p.fillRect(img.rect(), sky);
-    // A quiet lattice of diamonds.
-    p.setPen(QPen(QColor(0xE8, 0xC0, 0x7D, 90), 1));
-    for (int x = -533; x < 880; x += 44) {
-        p.drawLine(QPointF(x, 0), QPointF(x + 533, 533));
-        p.drawLine(QPointF(x + 533, 0), QPointF(x, 533));
+    constexpr int width = 880;
+    constexpr int height = 533;
+    // The lattice's lines lie this far apart across.
+    constexpr int step = 44;
+    static_assert(width % step == 0);
+
+    // The picture repeats every step across: the sky changes only downwards, and each family of
+    // lines is the same line moved on by whole steps. So one step's width is painted, with every
+    // line clipped to it, and copied across the width: a twentieth of the strokes.
+    QImage tile(step, height, QImage::Format_RGB32);
+    {
+        QPainter p(&tile);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, height);
+        sky.setColorAt(0, QColor(0xFD, 0xF3, 0xE1));
+        sky.setColorAt(1, QColor(0xF6, 0xD9, 0xA8));
+        p.fillRect(tile.rect(), sky);
+        // A quiet lattice of diamonds.
+        p.setPen(QPen(QColor(0xE8, 0xC0, 0x7D, 90), 1));
+        for (int x = -height; x < width; x += step) {
+            p.drawLine(QPointF(x, 0), QPointF(x + height, height));
+            p.drawLine(QPointF(x + height, 0), QPointF(x, height));
+        }
     }
+    QImage img(width, height, QImage::Format_RGB32);
+    QPainter p(&img);
+    for (int x = 0; x < width; x += step)
+        p.drawImage(x, 0, tile);
     return img;
 }
 
