@@ -93,6 +93,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     buildControls();
     buildMenu();
     placeDesigned();
+    // A line edit lays its text out again at every change of font: the seconds get their text
+    // once the box has its designed font.
+    secondsEdit->setText(QStringLiteral("3"));
 
     // Key preview: the window sees every key before the focused control does.
     installEventFilter(this);
@@ -146,7 +149,6 @@ void MainWindow::buildControls()
     secondsHelpButton = designedButton(c, "说明", QStringLiteral("说明"));
     secondsHelpButton->hide();
     secondsEdit = make<QLineEdit>(c, "miao");
-    secondsEdit->setText(QStringLiteral("3"));
     secondsEdit->hide();
     resetButton = designedButton(c, "重置", QStringLiteral("重 置"));
     repeatSelector = make<QComboBox>(c, "zf");
