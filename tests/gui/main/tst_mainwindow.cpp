@@ -517,6 +517,48 @@ private Q_SLOTS:
         QCOMPARE(w->backgroundImage->pixmap().size(), QSize(10, 10));
     }
 
+    // The picture changes while the window is shown: a picture that cannot be loaded leaves the
+    // image area as the last resize left it, built-in picture, stored picture or nothing at all.
+    void pictureChangedWhileShown_data()
+    {
+        QTest::addColumn<QString>("before"); // "valid": a picture of 40 x 30 written by the test
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QSize>("shown"); // the pixmap of Image1 after the change; empty: none
+        QTest::newRow("none, then missing") << ""
+                                            << "missing.jpg" << QSize();
+        QTest::newRow("valid, then missing") << "valid"
+                                             << "missing.jpg" << QSize(40, 30);
+        QTest::newRow("missing, then missing too") << "missing.jpg"
+                                                   << "gone.jpg" << QSize(726, 506);
+        QTest::newRow("missing, then none") << "missing.jpg"
+                                            << "" << QSize();
+        QTest::newRow("missing, then valid") << "missing.jpg"
+                                             << "valid" << QSize(40, 30);
+    }
+    void pictureChangedWhileShown()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QSize, shown);
+        Main m;
+        const auto stored = [&m](const QString& name) {
+            if (name != QStringLiteral("valid"))
+                return name.isEmpty() ? name : m.env.path(name);
+            const QString path = m.env.path(QStringLiteral("back.jpg"));
+            QImage img(40, 30, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            if (!img.save(path, "JPG"))
+                qWarning("cannot write %s", qPrintable(path));
+            return path;
+        };
+        m.env.settings->save(QStringLiteral("softpic"), stored(before));
+        MainWindow* w = m.show();
+        m.env.settings->save(QStringLiteral("softpic"), stored(after));
+        m.setClient(QSize(900, 500));
+        QCOMPARE(w->backgroundImage->pixmap().size(), shown.isValid() ? shown : QSize(0, 0));
+        QCOMPARE(w->backgroundImage->pixmap().isNull(), !shown.isValid());
+    }
+
     void exitCountdown()
     {
         Main m;
