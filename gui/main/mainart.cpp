@@ -9,6 +9,12 @@
 
 namespace {
 
+constexpr int kBackgroundWidth = 880;
+constexpr int kBackgroundHeight = 533;
+// The background's lattice: its lines lie this far apart across.
+constexpr int kLatticeStep = 44;
+static_assert(kBackgroundWidth == MainArt::backgroundPeriods * kLatticeStep);
+
 // A small fixed sequence, so that the scattered dots look the same at every start.
 class Dots
 {
@@ -73,36 +79,32 @@ void paintCup(QPainter& p, const QRectF& box)
 
 namespace MainArt {
 
+// The sky changes only downwards, and each family of lines is the same line moved on by whole
+// steps: so one step's width of the background, with every line clipped to it, is the whole
+// background's period.
+QImage backgroundPeriod()
+{
+    QImage tile(kLatticeStep, kBackgroundHeight, QImage::Format_RGB32);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, kBackgroundHeight);
+    sky.setColorAt(0, QColor(0xFD, 0xF3, 0xE1));
+    sky.setColorAt(1, QColor(0xF6, 0xD9, 0xA8));
+    p.fillRect(tile.rect(), sky);
+    // A quiet lattice of diamonds.
+    p.setPen(QPen(QColor(0xE8, 0xC0, 0x7D, 90), 1));
+    for (int x = -kBackgroundHeight; x < kBackgroundWidth; x += kLatticeStep) {
+        p.drawLine(QPointF(x, 0), QPointF(x + kBackgroundHeight, kBackgroundHeight));
+        p.drawLine(QPointF(x + kBackgroundHeight, 0), QPointF(x, kBackgroundHeight));
+    }
+    return tile;
+}
+
 QImage background()
 {
-    constexpr int width = 880;
-    constexpr int height = 533;
-    // The lattice's lines lie this far apart across.
-    constexpr int step = 44;
-    static_assert(width % step == 0);
-
-    // The picture repeats every step across: the sky changes only downwards, and each family of
-    // lines is the same line moved on by whole steps. So one step's width is painted, with every
-    // line clipped to it, and copied across the width: a twentieth of the strokes.
-    QImage tile(step, height, QImage::Format_RGB32);
-    {
-        QPainter p(&tile);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient sky(0, 0, 0, height);
-        sky.setColorAt(0, QColor(0xFD, 0xF3, 0xE1));
-        sky.setColorAt(1, QColor(0xF6, 0xD9, 0xA8));
-        p.fillRect(tile.rect(), sky);
-        // A quiet lattice of diamonds.
-        p.setPen(QPen(QColor(0xE8, 0xC0, 0x7D, 90), 1));
-        for (int x = -height; x < width; x += step) {
-            p.drawLine(QPointF(x, 0), QPointF(x + height, height));
-            p.drawLine(QPointF(x + height, 0), QPointF(x, height));
-        }
-    }
-    QImage img(width, height, QImage::Format_RGB32);
+    QImage img(kBackgroundWidth, kBackgroundHeight, QImage::Format_RGB32);
     QPainter p(&img);
-    for (int x = 0; x < width; x += step)
-        p.drawImage(x, 0, tile);
+    p.fillRect(img.rect(), QBrush(backgroundPeriod()));
     return img;
 }
 

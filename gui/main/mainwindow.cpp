@@ -812,15 +812,17 @@ void MainWindow::changeEvent(QEvent* event)
 // whole screen, scaled, so that no bare band shows on a projector.
 void MainWindow::paintBackground()
 {
-    static const QImage background = MainArt::background();
     QPainter p(m_client);
     if (!isFullScreen()) {
-        p.drawImage(0, 0, background);
+        // At its natural size the background is its period tiled across; no whole copy of it is
+        // kept, the whole one is only made to be scaled.
+        static const QImage period = MainArt::backgroundPeriod();
+        p.fillRect(QRect(0, 0, period.width() * MainArt::backgroundPeriods, period.height()), QBrush(period));
         return;
     }
     if (m_scaledBackground.size() != m_client->size())
         m_scaledBackground =
-            background.scaled(m_client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            MainArt::background().scaled(m_client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(0, 0, m_scaledBackground);
 }
 

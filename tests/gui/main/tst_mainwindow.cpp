@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -437,6 +438,43 @@ private Q_SLOTS:
     }
 
     // A zero client area gives zero rectangles; the font sizes are refused and stay.
+    // Without a picture the built-in background shows at its natural size from the top left,
+    // wherever no control covers it; past its 880 x 533 pixels the window's own colour shows.
+    void backgroundAtNaturalSize_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("designed") << designedPx;
+        QTest::newRow("larger than the background") << QSize(1000, 700);
+    }
+    void backgroundAtNaturalSize()
+    {
+        QFETCH(QSize, client);
+        Main m;
+        MainWindow* w = m.show();
+        m.setClient(client);
+        const QImage shot = w->client()->grab().toImage();
+        const QImage background = MainArt::background();
+        QList<QRect> covered;
+        for (QWidget* c : w->client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (c->isVisible() && c != w->backgroundImage)
+                covered << c->geometry();
+        const QRgb bare = w->palette().color(QPalette::Window).rgb();
+        int compared = 0;
+        for (int y = 0; y < shot.height(); y += 3) {
+            for (int x = 0; x < shot.width(); x += 3) {
+                const QPoint at(x, y);
+                if (std::any_of(covered.begin(), covered.end(),
+                                [at](const QRect& r) { return r.contains(at); }))
+                    continue;
+                const QRgb expected = background.rect().contains(at) ? background.pixel(at) : bare;
+                if (shot.pixel(at) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                ++compared;
+            }
+        }
+        QVERIFY(compared > 10000);
+    }
+
     void zeroClientArea()
     {
         Main m;
