@@ -29,6 +29,7 @@ xvfb=$!
 export DISPLAY=$display
 cleanup() {
   wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCU\Environment' /v QT_QPA_FONTDIR /f >/dev/null 2>&1 || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
@@ -46,10 +47,16 @@ done
 
 step "test suite under Wine"
 # Wine hands no QT_* variable of the Unix environment to Windows programs; the user's
-# environment in the Wine registry reaches them.
-wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null
+# environment in the Wine registry reaches them. The value is the one the test definitions give
+# (tests/CMakeLists.txt): the offscreen screen of a desktop. Qt splits it at colons, so the file
+# is named without a drive letter; the tests run on the drive of the build folder. Qt's offscreen
+# platform on Windows reads fonts from one folder only, and the Qt prefix has none: the tests get
+# the Chinese faces of the host (fonts-arphic-ukai, fonts-arphic-uming).
+wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "offscreen:configfile=$root/tests/support/screen.json" /f >/dev/null
+wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(winepath -w /usr/share/fonts/truetype/arphic)" /f >/dev/null
 WINEPATH=/opt/qt6-mingw64/bin ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f >/dev/null
+wine reg delete 'HKCU\Environment' /v QT_QPA_FONTDIR /f >/dev/null
 
 step "the portable program on a virtual display"
 # The program starts with default settings, so its caption is the default one.
