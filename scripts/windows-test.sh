@@ -35,9 +35,15 @@ cleanup() {
 }
 trap cleanup EXIT
 sleep 2
-# One Wine server for the whole run spares each test program Wine's start-up.
+# One Wine server for the whole run spares each test program Wine's start-up. It is started once
+# the one before it has gone: wineserver -p fails while another serves the prefix (the one that
+# wineboot started stays a few seconds).
+persistent_server() {
+  wineserver -w
+  wineserver -p
+}
 [ -f "$WINEPREFIX/system.reg" ] || { step "new Wine prefix"; wineboot -i >/dev/null 2>&1; }
-wineserver -p
+persistent_server
 # Wine links the user's Desktop, Documents and the like to the Unix home folder; the installer's
 # shortcuts must stay inside the prefix.
 profile=$WINEPREFIX/drive_c/users/$(id -un)
@@ -84,7 +90,7 @@ fi
 kill "$program" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
 wait "$program" 2>/dev/null || true
-wineserver -p
+persistent_server
 if [ -z "$mapped" ]; then
   echo "windows-test.sh: the main window of cqcx.exe did not map" >&2
   exit 1
