@@ -4,11 +4,11 @@
 #   2. the format check;
 #   3. the same test suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   4. every fuzz target for a short time (FUZZ_SECONDS each, default 40);
-#   5. with CQCX_WINDOWS=1 only: the Windows build, cross-compiled, packed into dist/ and tested
-#      under Wine (scripts/windows.sh, scripts/windows-test.sh; about 15 minutes on two cores).
-#      It is not yet part of the default run: the results journal still needs its Windows file sync.
-# CQCX_QUICK=1 stops after stage 1. Any failing stage
-# fails the whole run.
+#   5. the Windows build, cross-compiled, packed into dist/ and tested under Wine
+#      (scripts/windows.sh, scripts/windows-test.sh; about 25 minutes on two cores from a cold
+#      build, most of it the cross build).
+# CQCX_QUICK=1 stops after stage 1; CQCX_WINDOWS=0 leaves out stage 5 (for a quicker local run).
+# Any failing stage fails the whole run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh fuzz format
@@ -36,7 +36,7 @@ LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=
 stage "fuzzing"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-40}"
 
-if [ "${CQCX_WINDOWS:-0}" = 1 ]; then
+if [ "${CQCX_WINDOWS:-1}" != 0 ]; then
   stage "Windows: cross-build, pack and test under Wine"
   bash scripts/windows.sh --tests
   bash scripts/windows-test.sh

@@ -29,14 +29,21 @@ xvfb=$!
 export DISPLAY=$display
 cleanup() {
   wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCU\Environment' /v QT_QPA_FONTDIR /f >/dev/null 2>&1 || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
 sleep 2
-# One Wine server for the whole run spares each test program Wine's start-up.
+# One Wine server for the whole run spares each test program Wine's start-up. It is started once
+# the one before it has gone: wineserver -p fails while another serves the prefix (the one that
+# wineboot started stays a few seconds).
+persistent_server() {
+  wineserver -w
+  wineserver -p
+}
 [ -f "$WINEPREFIX/system.reg" ] || { step "new Wine prefix"; wineboot -i >/dev/null 2>&1; }
-wineserver -p
+persistent_server
 # Wine links the user's Desktop, Documents and the like to the Unix home folder; the installer's
 # shortcuts must stay inside the prefix.
 profile=$WINEPREFIX/drive_c/users/$(id -un)
@@ -46,10 +53,16 @@ done
 
 step "test suite under Wine"
 # Wine hands no QT_* variable of the Unix environment to Windows programs; the user's
-# environment in the Wine registry reaches them.
-wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null
+# environment in the Wine registry reaches them. The value is the one the test definitions give
+# (tests/CMakeLists.txt): the offscreen screen of a desktop. Qt splits it at colons, so the file
+# is named without a drive letter; the tests run on the drive of the build folder. Qt's offscreen
+# platform on Windows reads fonts from one folder only, and the Qt prefix has none: the tests get
+# the Chinese faces of the host (fonts-arphic-ukai, fonts-arphic-uming).
+wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "offscreen:configfile=$root/tests/support/screen.json" /f >/dev/null
+wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(winepath -w /usr/share/fonts/truetype/arphic)" /f >/dev/null
 WINEPATH=/opt/qt6-mingw64/bin ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f >/dev/null
+wine reg delete 'HKCU\Environment' /v QT_QPA_FONTDIR /f >/dev/null
 
 step "the portable program on a virtual display"
 # The program starts with default settings, so its caption is the default one.
@@ -77,7 +90,7 @@ fi
 kill "$program" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
 wait "$program" 2>/dev/null || true
-wineserver -p
+persistent_server
 if [ -z "$mapped" ]; then
   echo "windows-test.sh: the main window of cqcx.exe did not map" >&2
   exit 1

@@ -25,7 +25,7 @@ packages=(
   cmake pkg-config ninja-build zip unzip
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   qt6-base-dev-tools qt6-translations-l10n nsis
-  wine wine64 xvfb xauth x11-utils xdotool
+  wine wine64 xvfb xauth x11-utils xdotool fonts-arphic-ukai fonts-arphic-uming
 )
 missing=()
 for p in "${packages[@]}"; do

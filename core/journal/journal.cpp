@@ -1,32 +1,16 @@
 #include "core/journal/journal.h"
 
+#include "core/journal/filesync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 const QString kSuffix = QStringLiteral(".jsonl");
-
-bool fsyncFile(int fd)
-{
-    return ::fsync(fd) == 0;
-}
-
-// A new file's name must reach the disk too, or a power cut can lose the whole file.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 std::unique_ptr<QLockFile> lockOf(const QString& path)
 {
@@ -51,7 +35,7 @@ QString unusedName(const QString& base, const QString& suffix)
 Journal::Journal(QString folder, Sync sync) : m_folder(std::move(folder)), m_sync(std::move(sync))
 {
     if (!m_sync)
-        m_sync = fsyncFile;
+        m_sync = FileSync::syncFile;
 }
 
 Journal::~Journal()
@@ -118,7 +102,7 @@ Journal::Recovery Journal::recover(const QDateTime& now)
 void Journal::setAside(const QString& path, QStringList& problems)
 {
     const QString aside = unusedName(path, QStringLiteral(".damaged"));
-    if (QFile::rename(path, aside))
+    if (FileSync::replaceFile(path, aside))
         problems << QStringLiteral("抽签记录文件“%1”已损坏，已改名为“%2”。")
                         .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside));
     else
@@ -210,7 +194,8 @@ bool Journal::openSession()
         return false;
     }
     if (isNew) {
-        syncFolder(m_folder);
+        // A new file's name must reach the disk too, or a power cut can lose the whole file.
+        FileSync::syncFolder(m_folder);
         if (m_file->write(journalformat::sessionLine(m_workbook, m_started)) < 0)
             return false;
     }

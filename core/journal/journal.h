@@ -26,7 +26,8 @@ class QLockFile;
 class Journal final
 {
 public:
-    // Makes what was written reach the disk; true on success. Production: fsync.
+    // Makes what was written reach the disk; true on success. Production:
+    // FileSync::syncFile.
     using Sync = std::function<bool(int fd)>;
 
     explicit Journal(QString folder, Sync sync = {});

@@ -1,9 +1,9 @@
 #include "core/journal/resultexport.h"
 
+#include "core/journal/filesync.h"
 #include "workbook/xlsxwrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -29,6 +29,23 @@ QString csvField(const QString& text)
     return u'"' + quoted + u'"';
 }
 
+// The bytes go to a file beside the target, which replaces the target once they are on the disk:
+// a failed or interrupted export leaves the old file as it was.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    const QString partial = path + QStringLiteral(".~cqcx");
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written =
+        file.write(bytes) == bytes.size() && file.flush() && FileSync::syncFile(file.handle());
+    file.close();
+    if (written && FileSync::replaceFile(partial, path))
+        return true;
+    QFile::remove(partial);
+    return false;
+}
+
 QString writeCsv(const QString& path, const std::vector<DrawRecord>& results)
 {
     QByteArray bytes("\xEF\xBB\xBF");
@@ -42,10 +59,7 @@ QString writeCsv(const QString& path, const std::vector<DrawRecord>& results)
     int number = 0;
     for (const DrawRecord& r : results)
         addRow(rowOf(++number, r));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("无法写入文件");
-    return {};
+    return writeWhole(path, bytes) ? QString() : QStringLiteral("无法写入文件");
 }
 
 wb::Cell textCell(const QString& text)

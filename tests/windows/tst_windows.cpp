@@ -1,6 +1,8 @@
 // What only the Windows build does: the settings in the registry, the lookup of the system
 // information program, the system colours, and files whose names hold Chinese characters and
-// spaces. Runs on Windows (and under Wine) only.
+// spaces (workbooks, the results journal and its export). Runs on Windows (and under Wine) only.
+#include "core/journal/journal.h"
+#include "core/journal/resultexport.h"
 #include "core/settings/settingsstore.h"
 #include "gui/info/systeminfo_windows.h"
 #include "gui/settings/appearance.h"
@@ -240,6 +242,60 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
         QCOMPARE(QDir(where).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名单.xlsx")});
+    }
+
+    // The results journal in a folder the ANSI code page cannot spell, with the system's own sync:
+    // every line is written and synced, a damaged file beside it is renamed, the session comes
+    // back, and its export replaces an older one there.
+    void journalInWideFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("抽签 记录"));
+        const QDateTime t0(QDate(2026, 12, 13), QTime(14, 31, 2));
+        const DrawRecord first{
+            t0, QStringLiteral("全部"), QStringLiteral("第一组"), QStringLiteral("王芳"), 2, true};
+        const DrawRecord second{
+            t0.addSecs(5), QStringLiteral("第一组"), QStringLiteral("第一组"), QStringLiteral("周 杰"), 3,
+            false};
+        {
+            Journal journal(folder);
+            journal.begin(QStringLiteral("C:\\名单\\第一 组.xlsx"), t0);
+            QVERIFY2(journal.record(first), qPrintable(journal.lastError()));
+            QVERIFY2(journal.record(second), qPrintable(journal.lastError()));
+        } // no end: the session stays unfinished
+        const QString damaged = folder + QStringLiteral("/20261212-080000.jsonl");
+        QFile bad(damaged);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("garbage\n");
+        bad.close();
+
+        Journal next(folder);
+        const Journal::Recovery r = next.recover(t0.addSecs(60));
+        QCOMPARE(r.problems.size(), 1);
+        QVERIFY2(r.problems[0].contains(QDir::toNativeSeparators(damaged)), qPrintable(r.problems[0]));
+        QVERIFY(!QFile::exists(damaged));
+        QVERIFY(QFile::exists(damaged + QStringLiteral(".damaged")));
+        QVERIFY(r.unfinished);
+        QCOMPARE(r.unfinished->workbook, QStringLiteral("C:\\名单\\第一 组.xlsx"));
+        QCOMPARE(r.unfinished->results, (std::vector<DrawRecord>{first, second}));
+        next.resume(*r.unfinished);
+        QVERIFY2(next.undo(t0.addSecs(70)), qPrintable(next.lastError()));
+        QVERIFY(next.lastError().isEmpty());
+
+        for (const QString& name : {QStringLiteral("抽签 结果.csv"), QStringLiteral("抽签 结果.xlsx")}) {
+            const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            QCOMPARE(exportResults(path, next.results()), QString());
+            const wb::ReadResult read = wb::readWorkbook(path.toStdString());
+            QVERIFY2(read.workbook, name.toUtf8());
+            QCOMPARE(read.workbook->sheets[0].lastRow(), 2);
+            QCOMPARE(wb::cellText(read.workbook->sheets[0].cell(2, 5)), std::string("王芳"));
+        }
+        next.end(t0.addSecs(80));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // nothing left over
     }
 
 private:

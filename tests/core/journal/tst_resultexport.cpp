@@ -24,7 +24,7 @@ std::vector<DrawRecord> session()
 // Columns A..E of every row, as the program's own reader returns them.
 QList<QStringList> readBack(const QString& path)
 {
-    const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(path).toStdString());
+    const wb::ReadResult r = wb::readWorkbook(path.toStdString()); // UTF-8, as the engine takes names
     if (!r.workbook)
         return {{QString::fromStdString(wb::describe(r))}};
     const wb::Sheet& sheet = r.workbook->sheets.at(0);
@@ -91,14 +91,17 @@ void TestResultExport::csvBytes()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.csv"));
     QCOMPARE(exportResults(path, {session()[1]}), QString());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(
-        f.readAll(),
+    const QByteArray expected =
         QByteArray("\xEF\xBB\xBF") +
-            QStringLiteral(
-                "序号,时间,抽取范围,组别,姓名\r\n1,2026-12-13 09:06:12,组2,组2,\"李, \"\"小\"\"\n明\"\r\n")
-                .toUtf8());
+        QStringLiteral(
+            "序号,时间,抽取范围,组别,姓名\r\n1,2026-12-13 09:06:12,组2,组2,\"李, \"\"小\"\"\n明\"\r\n")
+            .toUtf8();
+    {
+        // Closed before the next export: Windows replaces no file that is open.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), expected);
+    }
 
     QCOMPARE(exportResults(path, {}), QString()); // an empty session: the header row only
     QCOMPARE(readBack(path).size(), 1);

@@ -65,7 +65,7 @@ void writeNameList(const QString& path, const Rows& rows)
         s.setCell(r, 2, textCell(n));
         ++r;
     }
-    QVERIFY(wb::writeXlsx(QFile::encodeName(path).toStdString(), book).empty());
+    QVERIFY(wb::writeXlsx(path.toStdString(), book).empty());
 }
 
 QByteArray fileBytes(const QString& path)
@@ -320,7 +320,7 @@ private Q_SLOTS:
         p.env.desktop.answerFile(target);
         p.w->exportAction->trigger();
         const QString written = name.contains(u'.') ? target : target + QStringLiteral(".xlsx");
-        const wb::ReadResult r = wb::readWorkbook(QFile::encodeName(written).toStdString());
+        const wb::ReadResult r = wb::readWorkbook(written.toStdString());
         QVERIFY2(r.workbook, wb::describe(r).c_str());
         const wb::Sheet& s = r.workbook->sheets.at(0);
         QCOMPARE(s.lastRow(), 3);

@@ -5,6 +5,8 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,15 +56,18 @@ private Q_SLOTS:
 int main(int argc, char* argv[])
 {
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
+    // Qt splits the platform's arguments at colons, so the file is named without a drive letter.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QFile file(QStringLiteral("screen.json"));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
     file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 640, "height": 400,
                                 "logicalDpi": 96}]})");
     file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
     QApplication app(argc, argv);
+    QDir::setCurrent(before);
     TestSmallScreen test;
     return QTest::qExec(&test, argc, argv);
 }

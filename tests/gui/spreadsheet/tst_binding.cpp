@@ -299,7 +299,7 @@ void TestBinding::openedWorkbookShown()
     const QString path = QStringLiteral(CQCX_TEST_DATA "/sheets_names.xlsx");
     xl::Workbook& book = app.workbooks().Open(path);
     QCOMPARE(book.Sheets(2).Name(), QStringLiteral("抽选名单"));
-    QCOMPARE(desktop.openedFiles, QStringList{path});
+    QCOMPARE(desktop.openedFiles, QStringList{QFileInfo(path).absoluteFilePath()});
     QCOMPARE(desktop.fileCalls.size(), 0);
     QCOMPARE(desktop.messages.size(), 0);
 }
