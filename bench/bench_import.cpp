@@ -137,7 +137,7 @@ int main(int argc, char* argv[])
             main->importAction->trigger();
             imported.push_back(bench::processCpuMs() - start);
             settle();
-            if (!main->startButton->isEnabled() || shell.state().PoolRemaining != rows)
+            if (!main->startButton->isEnabled() || shell.drawState().PoolRemaining != rows)
                 return 1;
 
             main->startButton->setEnabled(false);
@@ -145,7 +145,7 @@ int main(int argc, char* argv[])
             main->resetButton->click();
             reloaded.push_back(bench::processCpuMs() - start);
             settle();
-            if (!main->startButton->isEnabled() || shell.state().PoolRemaining != rows)
+            if (!main->startButton->isEnabled() || shell.drawState().PoolRemaining != rows)
                 return 1;
         }
         if (!desktop.messages.isEmpty()) {
@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
                            reload = bench::statsOf(reloaded);
         const double importRatio = import.median / base.median, reloadRatio = reload.median / base.median;
         const bool goal = groups == rows;
-        std::printf("%-8d %20s %20s %7.2f %20s %7.2f %6s  %s\n", shell.state().groupCount(),
+        std::printf("%-8d %20s %20s %7.2f %20s %7.2f %6s  %s\n", shell.drawState().groupCount(),
                     spread(base).c_str(), spread(import).c_str(), importRatio, spread(reload).c_str(),
                     reloadRatio, goal ? "1.30" : "",
                     !goal                                      ? ""

@@ -120,7 +120,7 @@ Shell::~Shell()
         delete w.data();
 }
 
-QWidget* Shell::window(WindowKey key) const
+QWidget* Shell::findWindow(WindowKey key) const
 {
     const auto it = m_windows.find(key);
     return it == m_windows.end() ? nullptr : it->second.data();
@@ -128,7 +128,7 @@ QWidget* Shell::window(WindowKey key) const
 
 MainWindow* Shell::mainWindow() const
 {
-    return qobject_cast<MainWindow*>(window(WindowKey::Main));
+    return qobject_cast<MainWindow*>(findWindow(WindowKey::Main));
 }
 
 QWidget* Shell::loadWindow(WindowKey key)
@@ -358,7 +358,7 @@ void Shell::unloadMain()
 void Shell::importNamePool(ImportWay way)
 {
     if (way == ImportWay::Prompt) {
-        if (QWidget* prompt = window(WindowKey::Prompt))
+        if (QWidget* prompt = findWindow(WindowKey::Prompt))
             prompt->close();
     }
     // The menu import sees the rows below the last group too; the prompt import stops at column A.
@@ -486,7 +486,7 @@ void Shell::exportTemplate(ImportWay way)
         xl::Application* app = m_spreadsheet->SpreadsheetApp();
         if (!app || !app->handOver())
             return;
-        if (QWidget* prompt = window(WindowKey::Prompt))
+        if (QWidget* prompt = findWindow(WindowKey::Prompt))
             prompt->close();
         // Ending at once is the user's choice, not a crash: the session ends normally.
         m_journal.end(m_desktop.now());
@@ -498,9 +498,9 @@ void Shell::exportTemplate(ImportWay way)
 // the workbook is open in the visible application.
 void Shell::hidePresetImportWindows()
 {
-    if (QWidget* main = window(WindowKey::Main))
+    if (QWidget* main = findWindow(WindowKey::Main))
         main->hide();
-    if (QWidget* privileged = window(WindowKey::Privileged))
+    if (QWidget* privileged = findWindow(WindowKey::Privileged))
         privileged->hide();
 }
 
@@ -548,7 +548,7 @@ void Shell::finishPresetImport(const PresetRange& range)
     if (!read.message.isEmpty())
         m_desktop.message(nullptr, read.message);
     showPresetImportWindows();
-    auto* privileged = qobject_cast<PrivilegedWindow*>(window(WindowKey::Privileged));
+    auto* privileged = qobject_cast<PrivilegedWindow*>(findWindow(WindowKey::Privileged));
     if (read.entries && privileged)
         privileged->setPresetList(*read.entries);
 }

@@ -28,7 +28,7 @@ struct NameDataWorld
     }
 
     Shell& shell() { return *env.shell; }
-    DrawState& state() { return env.shell->state(); }
+    DrawState& state() { return env.shell->drawState(); }
     FakeDesktop& desktop() { return env.desktop; }
 
     QStringList groupItems() const

@@ -124,8 +124,8 @@ int main(int argc, char* argv[])
     main->importAction->trigger();
     if (!env.desktop.messages.isEmpty())
         die(QStringLiteral("the import said: %1").arg(env.desktop.messageTexts().join(" / ")));
-    if (env.shell->state().PoolRemaining != static_cast<int>(std::size(kRows)))
-        die(QStringLiteral("the import read %1 names").arg(env.shell->state().PoolRemaining));
+    if (env.shell->drawState().PoolRemaining != static_cast<int>(std::size(kRows)))
+        die(QStringLiteral("the import read %1 names").arg(env.shell->drawState().PoolRemaining));
 
     // Five names drawn by hand from the whole list, without repeats.
     auto click = [main] { QTest::mouseClick(main->startButton, Qt::LeftButton); };
@@ -161,7 +161,7 @@ int main(int argc, char* argv[])
     settle(main);
 
     main->settingsAction->trigger();
-    QWidget* settings = env.shell->window(WindowKey::Settings);
+    QWidget* settings = env.shell->findWindow(WindowKey::Settings);
     if (!settings)
         die(QStringLiteral("the settings window did not open"));
     save(settings, out.filePath(QStringLiteral("settings.png")));
@@ -179,7 +179,7 @@ int main(int argc, char* argv[])
     settings->close();
 
     env.shell->bringUp(WindowKey::Privileged);
-    auto* privileged = qobject_cast<PrivilegedWindow*>(env.shell->window(WindowKey::Privileged));
+    auto* privileged = qobject_cast<PrivilegedWindow*>(env.shell->findWindow(WindowKey::Privileged));
     if (!privileged)
         die(QStringLiteral("the privileged settings did not open"));
     settle(privileged);

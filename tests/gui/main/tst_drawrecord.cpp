@@ -102,7 +102,7 @@ struct Program
     }
     ~Program() { env.desktop.verifyDone(); }
 
-    DrawState& state() { return env.shell->state(); }
+    DrawState& state() { return env.shell->drawState(); }
     Journal& journal() { return env.shell->journal(); }
     void click() { QTest::mouseClick(w->startButton, Qt::LeftButton); }
     void pick(QComboBox* box, const QString& text)
@@ -127,8 +127,8 @@ struct Program
     int inPlay() const
     {
         int n = 0;
-        for (std::int32_t r = 1; r <= env.shell->state().rowCount(); ++r)
-            n += env.shell->state().RowInPlay(r) ? 1 : 0;
+        for (std::int32_t r = 1; r <= env.shell->drawState().rowCount(); ++r)
+            n += env.shell->drawState().RowInPlay(r) ? 1 : 0;
         return n;
     }
 
@@ -452,7 +452,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::keyClick(w->groupSelector, Qt::Key_PageDown);
         QVERIFY(!w->drawing());
-        QWidget* prompt = env.shell->window(WindowKey::Prompt);
+        QWidget* prompt = env.shell->findWindow(WindowKey::Prompt);
         QVERIFY(prompt && prompt->isVisible());
         prompt->close();
     }
@@ -528,7 +528,7 @@ private Q_SLOTS:
         QVERIFY(w && w->isVisible());
         QTRY_COMPARE(env->desktop.questions.size(), 1);
         QCOMPARE(env->desktop.questions[0], QStringLiteral("上次抽签未正常结束（已抽中 3 人），是否恢复？"));
-        DrawState& s = env->shell->state();
+        DrawState& s = env->shell->drawState();
         if (yes) {
             QTRY_COMPARE(w->resultList->toPlainText(), QStringLiteral("组2:小李\n组1:钱七\n组1:张华"));
             QCOMPARE(s.WorkbookPath, workbook);
@@ -588,7 +588,7 @@ private Q_SLOTS:
         QCOMPARE(env->desktop.questions[0], QStringLiteral("上次抽签未正常结束（已抽中 3 人），是否恢复？"));
         MainWindow* w = env->shell->mainWindow();
         QTRY_COMPARE(w->resultList->toPlainText().split(u'\n', Qt::SkipEmptyParts), drawn);
-        QCOMPARE(rowsOutOfPlay(env->shell->state()).join(u','), report[1]);
+        QCOMPARE(rowsOutOfPlay(env->shell->drawState()).join(u','), report[1]);
         QVERIFY(w->startButton->isEnabled());
         finishWindowTest(env);
     }

@@ -74,7 +74,7 @@ struct Draw
             w->startButton->setEnabled(true);
         }
     }
-    DrawState& state() { return env.shell->state(); }
+    DrawState& state() { return env.shell->drawState(); }
     void click() { QTest::mouseClick(w->startButton, Qt::LeftButton); }
     void pick(QComboBox* box, const QString& text)
     {

@@ -70,7 +70,7 @@ struct Snapshot
 
     static Snapshot of(Shell& shell, MainWindow* main)
     {
-        const DrawState& s = shell.state();
+        const DrawState& s = shell.drawState();
         return {s.NamePool,
                 s.PoolRemaining,
                 s.GroupIndex,
@@ -149,7 +149,7 @@ class TestBadInput : public QObject
     MainWindow* main = nullptr;
 
     Shell& shell() { return *env->shell; }
-    DrawState& state() { return env->shell->state(); }
+    DrawState& state() { return env->shell->drawState(); }
 
     void importGood(const QString& path)
     {
@@ -237,7 +237,7 @@ class TestBadInput : public QObject
             main->importAction->trigger();
         } else {
             shell().bringUp(WindowKey::Prompt);
-            QWidget* prompt = shell().window(WindowKey::Prompt);
+            QWidget* prompt = shell().findWindow(WindowKey::Prompt);
             QVERIFY(prompt);
             prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
         }

@@ -96,7 +96,7 @@ class TestNamesEndToEnd : public QObject
     MainWindow* main = nullptr;
 
     Shell& shell() { return *env->shell; }
-    DrawState& state() { return env->shell->state(); }
+    DrawState& state() { return env->shell->drawState(); }
     void draw()
     {
         main->startButton->click();
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void importFromThePromptStopsAtColumnA()
     {
         main->startButton->click();
-        QWidget* prompt = shell().window(WindowKey::Prompt);
+        QWidget* prompt = shell().findWindow(WindowKey::Prompt);
         QVERIFY(prompt);
         env->desktop.answerFile(testDataDir() + QStringLiteral("/sheets_names.xlsx"));
         prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
@@ -207,7 +207,7 @@ private Q_SLOTS:
         shell().bringUp(WindowKey::Prompt);
         env->desktop.answerFile(saved);
         QPushButton* create =
-            shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
+            shell().findWindow(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
         QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
         // Nothing runs after the end, so the file had to be there before it.
         QVERIFY(QFile::exists(saved));
@@ -233,7 +233,7 @@ private Q_SLOTS:
         env->desktop.openFileResult = false;
         shell().bringUp(WindowKey::Prompt);
         env->desktop.answerFile(chooseAPlace ? saved : QString());
-        shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"))->click();
+        shell().findWindow(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"))->click();
         QCOMPARE(env->desktop.exitCalls, 0);
         QCOMPARE(env->desktop.messages.size(), 1);
         const QString text = env->desktop.messages[0].text;
@@ -247,8 +247,8 @@ private Q_SLOTS:
             QVERIFY(env->desktop.openedFiles.isEmpty());
         }
         // Still running: 提示 stays, the main window works and the menu can try again.
-        QVERIFY(shell().window(WindowKey::Prompt) && shell().window(WindowKey::Prompt)->isVisible());
-        shell().window(WindowKey::Prompt)->close();
+        QVERIFY(shell().findWindow(WindowKey::Prompt) && shell().findWindow(WindowKey::Prompt)->isVisible());
+        shell().findWindow(WindowKey::Prompt)->close();
         QVERIFY(main->isVisible());
         env->desktop.openFileResult = true;
         env->desktop.answerFile(saved);
@@ -331,13 +331,13 @@ private Q_SLOTS:
         QVERIFY(wb::writeXlsx(native(file), book).empty());
 
         main->onKeyDown(Qt::Key_M);
-        auto* p = qobject_cast<PrivilegedWindow*>(shell().window(WindowKey::Privileged));
+        auto* p = qobject_cast<PrivilegedWindow*>(shell().findWindow(WindowKey::Privileged));
         QVERIFY(p);
         env->desktop.answerFile(file);
         p->presetImportButton->click();
         // The opened workbook is shown to the user in the desktop's spreadsheet program.
         QCOMPARE(env->desktop.openedFiles, QStringList{file});
-        auto* r = qobject_cast<RangeImportWindow*>(shell().window(WindowKey::RangeImport));
+        auto* r = qobject_cast<RangeImportWindow*>(shell().findWindow(WindowKey::RangeImport));
         QVERIFY(r);
         QCOMPARE(items(r->sheetSelector), (QStringList{"说明", "特邀"}));
         r->sheetSelector->setCurrentText(QStringLiteral("特邀"));
