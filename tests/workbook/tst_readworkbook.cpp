@@ -145,11 +145,11 @@ private Q_SLOTS:
             zipFile({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<a/>"}}),
             F::Zip);
         add("other zip", zipFile({{"readme.txt", "hello"}}), F::Zip);
-        add("xls", bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")), ".xls"), F::Xls);
-        add("biff5 xls", bytesFile(fixtures::compoundFile("Book", biff8Workbook("")), ".xls"), F::Xls);
-        add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"),
+        add("xls", bytesFile(fixtures::compoundFile({{"Workbook", biff8Workbook("")}}), ".xls"), F::Xls);
+        add("biff5 xls", bytesFile(fixtures::compoundFile({{"Book", biff8Workbook("")}}), ".xls"), F::Xls);
+        add("encrypted xlsx", bytesFile(fixtures::compoundFile({{"EncryptionInfo", "x"}}), ".xlsx"),
             F::EncryptedOoxml);
-        add("word document", bytesFile(fixtures::compoundFile("WordDocument", "x"), ".xls"), F::Cfb);
+        add("word document", bytesFile(fixtures::compoundFile({{"WordDocument", "x"}}), ".xls"), F::Cfb);
         add("biff2",
             bytesFile(std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8) + std::string(64, '\0'), ".xls"),
             F::OldBiff);
@@ -336,20 +336,21 @@ private Q_SLOTS:
         add("zip of something else", zipFile({{"readme.txt", "hello"}}), E::NotAWorkbook);
         add("web page named .xls",
             bytesFile("\xEF\xBB\xBF <html><body><table></table></body></html>", ".xls"), E::NotAWorkbook);
-        add("word document", bytesFile(fixtures::compoundFile("WordDocument", "x"), ".xls"), E::NotAWorkbook);
-        add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"),
+        add("word document", bytesFile(fixtures::compoundFile({{"WordDocument", "x"}}), ".xls"),
+            E::NotAWorkbook);
+        add("encrypted xlsx", bytesFile(fixtures::compoundFile({{"EncryptionInfo", "x"}}), ".xlsx"),
             E::Encrypted);
         add("xls with FILEPASS",
-            bytesFile(fixtures::compoundFile("Workbook",
-                                             biff8Workbook(fixtures::record(0x002F, std::string(6, '\1')))),
+            bytesFile(fixtures::compoundFile(
+                          {{"Workbook", biff8Workbook(fixtures::record(0x002F, std::string(6, '\1')))}}),
                       ".xls"),
             E::Encrypted);
         add("xls without worksheets",
-            bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")), ".xls"), E::NoWorksheet);
-        add("xls stream of garbage", bytesFile(fixtures::compoundFile("Workbook", "garbage"), ".xls"),
+            bytesFile(fixtures::compoundFile({{"Workbook", biff8Workbook("")}}), ".xls"), E::NoWorksheet);
+        add("xls stream of garbage", bytesFile(fixtures::compoundFile({{"Workbook", "garbage"}}), ".xls"),
             E::Corrupt);
         add("truncated compound file",
-            bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")).substr(0, 1000), ".xls"),
+            bytesFile(fixtures::compoundFile({{"Workbook", biff8Workbook("")}}).substr(0, 1000), ".xls"),
             E::Corrupt);
         add("xlsb", zipFile({{"xl/workbook.bin", "x"}}, ".xlsb"), E::Unsupported);
         add("biff2",
