@@ -17,12 +17,15 @@
 #include "gui/names/promptwindow.h"
 #include "gui/names/rangeimportwindow.h"
 #include "gui/names/sheetcalls.h"
+#include "gui/settings/appearance.h"
 #include "gui/settings/settingswindow.h"
 #include "gui/spreadsheet/binding.h"
 #include "gui/spreadsheet/startupsplash.h"
 #include "gui/ticker.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -45,6 +48,19 @@ void replacePools(DrawState& state, std::vector<Entry> rows)
     releaseLater(std::exchange(state.NamePool, {}));
     releaseLater(std::exchange(state.GroupPool, {}));
     state.rebuildPools(std::move(rows));
+}
+
+// What the settings window starts from: the main window's texts, fonts and colours as it shows
+// them; nothing while it is unloaded.
+std::optional<SettingsWindow::MainLook> mainLook(const MainWindow* main)
+{
+    if (!main)
+        return std::nullopt;
+    const auto font = [](const QWidget* control) {
+        return SettingsWindow::MainLook::Font{control->font(), Appearance::colourValue(control)};
+    };
+    return SettingsWindow::MainLook{main->titleLabel->text(), main->windowTitle(), font(main->titleLabel),
+                                    font(main->nameDisplay), font(main->resultList)};
 }
 
 } // namespace
@@ -181,7 +197,7 @@ QWidget* Shell::createWindow(WindowKey key)
     case WindowKey::Reloading:
         return new LoadingNotice(QStringLiteral("重新加载"), QStringLiteral("数据重新加载中，请稍等……"));
     case WindowKey::Settings: {
-        auto* w = new SettingsWindow(m_context, mainWindow());
+        auto* w = new SettingsWindow(m_context, mainLook(mainWindow()));
         QObject::connect(w, &SettingsWindow::saved, w, [this] { rebuildMain(); });
         QObject::connect(w, &SettingsWindow::windowRequested, w, [this](WindowKey k) { bringUp(k); });
         return w;
