@@ -3,6 +3,7 @@
 #include "core/journal/replay.h"
 #include "core/names/entrylist.h"
 #include "core/names/nameimport.h"
+#include "core/names/namelist.h"
 #include "core/settings/settingsstore.h"
 #include "core/spreadsheet/automation.h"
 #include "gui/desktop.h"
@@ -484,12 +485,7 @@ void Shell::exportTemplate(ImportWay way)
         xl::Application& app = m_spreadsheet->ConnectSpreadsheet();
         xl::Workbook& book = app.workbooks().Add();
         app.setVisible(true);
-        xl::Worksheet& sheet = book.Sheets(1);
-        sheet.setName(QStringLiteral("基础数据"));
-        sheet.setCells(1, 1, QStringLiteral("组别/类别"));
-        sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
-        sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
-        sheet.setRowHeight(QStringLiteral("1:65536"), 30);
+        NameList::writeTemplate(book.Sheets(1));
     } catch (const std::exception& e) {
         SheetCalls::abandon(*m_spreadsheet);
         m_desktop.message(mainWindow(),

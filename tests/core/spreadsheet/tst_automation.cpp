@@ -1,3 +1,4 @@
+#include "core/names/namelist.h"
 #include "core/spreadsheet/embeddedengine.h"
 #include "workbook/cell.h"
 #include "zipentry.h"
@@ -536,12 +537,7 @@ void TestAutomation::newWorkbookHandOver()
     QCOMPARE(host.saveQuestions, 0);
     app->setVisible(true);
     QCOMPARE(host.saveQuestions, 1);
-    xl::Worksheet& sheet = book.Sheets(1);
-    sheet.setName(QStringLiteral("基础数据"));
-    sheet.setCells(1, 1, QStringLiteral("组别/类别"));
-    sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
-    sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
-    sheet.setRowHeight(QStringLiteral("1:65536"), 30);
+    NameList::writeTemplate(book.Sheets(1));
     QVERIFY(host.opened.isEmpty());
     QVERIFY(!QFile::exists(host.savePath) || host.savePath.isEmpty());
 
