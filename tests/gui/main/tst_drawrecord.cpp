@@ -8,9 +8,10 @@
 #include "gui/main/mainwindow.h"
 #include "gui/settings/appearance.h"
 #include "gui/ticker.h"
+#include "mainwindowsteps.h"
+#include "namelistbook.h"
 #include "testenv.h"
 #include "workbook/workbook.h"
-#include "workbook/xlsxwrite.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,38 +36,9 @@
 
 namespace {
 
-using Rows = std::vector<std::pair<QString, QString>>;
+using Rows = NameRows;
 
 const Rows kRows{{"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}, {"组2", "赵六"}, {"组1", "钱七"}};
-
-float at(int p, int n)
-{
-    return (static_cast<float>(p) - 0.5f) / static_cast<float>(n);
-}
-
-wb::Cell textCell(const QString& s)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Text;
-    c.text = s.toStdString();
-    return c;
-}
-
-void writeNameList(const QString& path, const Rows& rows)
-{
-    wb::Workbook book;
-    wb::Sheet& s = book.sheets.emplace_back();
-    s.name = "基础数据";
-    s.setCell(1, 1, textCell(QStringLiteral("组别/类别")));
-    s.setCell(1, 2, textCell(QStringLiteral("姓名/代码")));
-    int r = 2;
-    for (const auto& [g, n] : rows) {
-        s.setCell(r, 1, textCell(g));
-        s.setCell(r, 2, textCell(n));
-        ++r;
-    }
-    QVERIFY(wb::writeXlsx(path.toStdString(), book).empty());
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -93,7 +65,8 @@ struct Program
             env.settings->save(QStringLiteral("showkfont"), displayFont);
         workbook =
             home.isEmpty() ? env.path(QStringLiteral("名单.xlsx")) : home + QStringLiteral("/名单.xlsx");
-        writeNameList(workbook, rows);
+        if (const std::string error = writeNameList(workbook, rows); !error.empty())
+            QTest::qFail(error.c_str(), __FILE__, __LINE__);
         w = env.shell->showMain();
         if (!QTest::qWaitForWindowExposed(w))
             qWarning("main window not exposed");
@@ -105,24 +78,8 @@ struct Program
     DrawState& state() { return env.shell->drawState(); }
     Journal& journal() { return env.shell->journal(); }
     void click() { QTest::mouseClick(w->startButton, Qt::LeftButton); }
-    void pick(QComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        QVERIFY2(i >= 0, qPrintable(text));
-        box->setCurrentIndex(i);
-        Q_EMIT box->activated(i);
-    }
-    // One manual draw that stops on position p of the selection.
-    void drawAt(int p)
-    {
-        const int k = w->groupSelector->currentIndex();
-        env.random.push(
-            at(p, k >= 1 ? state().GroupRemaining[static_cast<std::size_t>(k - 1)] : state().PoolRemaining));
-        if (k < 1)
-            env.random.push(at(1, std::max(state().PresetCount, 1)));
-        click();
-        click();
-    }
+    void pick(QComboBox* box, const QString& text) { MainSteps::pick(box, text); }
+    void drawAt(int p) { MainSteps::drawAt(env, w, p); }
     QStringList lines() const { return w->resultList->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
     int inPlay() const
     {
@@ -507,7 +464,7 @@ private Q_SLOTS:
         QTemporaryDir data;
         const QString folder = data.filePath(QStringLiteral("journal"));
         const QString workbook = data.filePath(QStringLiteral("名单.xlsx"));
-        writeNameList(workbook, kRows);
+        QVERIFY(writeNameList(workbook, kRows).empty());
         QString path;
         auto env = std::make_unique<TestEnv>(folder);
         const QDateTime t0(QDate(2026, 12, 12), QTime(20, 0, 0));

@@ -5,6 +5,7 @@
 #include "badworkbooks.h"
 #include "gui/main/mainwindow.h"
 #include "gui/spreadsheet/binding.h"
+#include "mainwindowsteps.h"
 #include "systemprobe.h"
 #include "testenv.h"
 
@@ -22,6 +23,7 @@
 namespace {
 
 using BadWorkbooks::Rows;
+using MainSteps::items;
 using Way = ImportWay;
 
 const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
@@ -42,14 +44,6 @@ std::vector<Entry> entries(const Rows& rows)
     std::vector<Entry> out;
     for (const auto& [g, n] : rows)
         out.push_back({g, n});
-    return out;
-}
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
     return out;
 }
 
@@ -159,11 +153,20 @@ class TestBadInput : public QObject
         QCOMPARE(env->desktop.messageTexts(), QStringList{});
         QCOMPARE(state().NamePool, entries(kOld));
         // One drawn line, so that a reload that wrongly went ahead would show in the list.
-        main->startButton->click();
-        if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
-            roll->fire();
-        main->startButton->click();
+        MainSteps::drawOnce(main);
         QVERIFY(!main->resultList->toPlainText().isEmpty());
+    }
+
+    // Why this system cannot hold a fixture of kind, or null.
+    static const char* unsupported(const QString& kind)
+    {
+        if (kind == QLatin1String("fifo") && !SystemProbe::hasFifos())
+            return "this system has no named pipes in its file tree";
+#ifdef Q_OS_WIN
+        if (kind == QLatin1String("unreadable"))
+            return "Windows keeps who may read a file in its access lists, not in a mode";
+#endif
+        return nullptr;
     }
 
     // Root reads a file whatever its mode says. What even root cannot read is a write-only
@@ -216,12 +219,8 @@ class TestBadInput : public QObject
         importGood(env->path(QStringLiteral("原名单.xlsx")));
         const QString path = env->path(file);
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        if (kind == QLatin1String("fifo") && !SystemProbe::hasFifos())
-            QSKIP("this system has no named pipes in its file tree");
-#ifdef Q_OS_WIN
-        if (kind == QLatin1String("unreadable"))
-            QSKIP("Windows keeps who may read a file in its access lists, not in a mode");
-#endif
+        if (const char* why = unsupported(kind))
+            QSKIP(why);
         QVERIFY2(build(kind, path), "fixture not written");
         if (readableAnyway(kind, path))
             QSKIP("this user reads a file of mode 000 and finds no file it cannot read");
@@ -373,12 +372,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         importGood(path);
         QVERIFY(QFile::remove(path));
-        if (kind == QLatin1String("fifo") && !SystemProbe::hasFifos())
-            QSKIP("this system has no named pipes in its file tree");
-#ifdef Q_OS_WIN
-        if (kind == QLatin1String("unreadable"))
-            QSKIP("Windows keeps who may read a file in its access lists, not in a mode");
-#endif
+        if (const char* why = unsupported(kind))
+            QSKIP(why);
         QVERIFY2(build(kind, path), "fixture not written");
         if (readableAnyway(kind, path))
             QSKIP("this user reads a file of mode 000 and finds no file it cannot read");

@@ -6,6 +6,8 @@
 #include "gui/names/privilegedwindow.h"
 #include "gui/names/rangeimportwindow.h"
 #include "gui/spreadsheet/binding.h"
+#include "mainwindowsteps.h"
+#include "namelistbook.h"
 #include "testenv.h"
 #include "workbook/workbook.h"
 #include "workbook/xlsxwrite.h"
@@ -22,6 +24,7 @@
 #include <memory>
 #include <pugixml.hpp>
 
+using MainSteps::items;
 using Way = ImportWay;
 
 namespace {
@@ -51,33 +54,6 @@ std::string native(const QString& path)
     return path.toStdString(); // UTF-8, as the engine takes names
 }
 
-// A name list: header, then (group, name) rows, in a first sheet of the given name.
-void writeNameList(const QString& path, const std::vector<std::pair<QString, QString>>& rows,
-                   const char* sheetName = "基础数据")
-{
-    wb::Workbook book;
-    book.sheets.emplace_back();
-    wb::Sheet& s = book.sheets.back();
-    s.name = sheetName;
-    s.setCell(1, 1, textCell(QStringLiteral("组别/类别")));
-    s.setCell(1, 2, textCell(QStringLiteral("姓名/代码")));
-    int r = 2;
-    for (const auto& [g, n] : rows) {
-        s.setCell(r, 1, textCell(g));
-        s.setCell(r, 2, textCell(n));
-        ++r;
-    }
-    QVERIFY(wb::writeXlsx(native(path), book).empty());
-}
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 pugi::xml_document part(const QString& file, const char* member)
 {
     pugi::xml_document doc;
@@ -97,13 +73,6 @@ class TestNamesEndToEnd : public QObject
 
     Shell& shell() { return *env->shell; }
     DrawState& state() { return env->shell->drawState(); }
-    void draw()
-    {
-        main->startButton->click();
-        if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
-            roll->fire();
-        main->startButton->click();
-    }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private Q_SLOTS:
@@ -154,7 +123,7 @@ private Q_SLOTS:
         prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
         QCOMPARE(state().PoolRemaining, 5);
         QCOMPARE(items(main->groupSelector), (QStringList{"全部", "一组", "二组", "", "三组"}));
-        draw();
+        MainSteps::drawOnce(main);
         QCOMPARE(main->resultList->toPlainText().count(u':'), 1);
     }
 
@@ -271,18 +240,18 @@ private Q_SLOTS:
     void reloadAfterDrawsAndAfterTheFileWentAway()
     {
         const QString file = env->path(QStringLiteral("班级.xlsx"));
-        writeNameList(file, {{"甲", "1号"}, {"乙", "2号"}, {"甲", "3号"}});
+        QVERIFY(writeNameList(file, {{"甲", "1号"}, {"乙", "2号"}, {"甲", "3号"}}).empty());
         env->desktop.answerFile(file);
         main->importAction->trigger();
-        draw();
-        draw();
+        MainSteps::drawOnce(main);
+        MainSteps::drawOnce(main);
         QCOMPARE(state().PoolRemaining, 1);
 
         main->resetButton->click();
         QCOMPARE(state().PoolRemaining, 3);
         QCOMPARE(main->resultList->toPlainText(), QString());
 
-        draw();
+        MainSteps::drawOnce(main);
         const QString drawn = main->resultList->toPlainText();
         QVERIFY(QFile::remove(file));
         main->resetButton->click();
@@ -297,7 +266,7 @@ private Q_SLOTS:
     void unreadableWorkbookKeepsTheEarlierPool()
     {
         const QString good = env->path(QStringLiteral("good.xlsx"));
-        writeNameList(good, {{"A", "a"}});
+        QVERIFY(writeNameList(good, {{"A", "a"}}).empty());
         env->desktop.answerFile(good);
         main->importAction->trigger();
         const QString broken = env->path(QStringLiteral("broken.xlsx"));
