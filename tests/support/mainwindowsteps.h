@@ -1,13 +1,49 @@
 #pragma once
 
 #include "gui/main/mainwindow.h"
+#include "gui/spreadsheet/binding.h"
 #include "gui/ticker.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <memory>
+
+// The program and its main window, for a test class that builds both afresh for each test
+// function: start() in init(), finish() in cleanup().
+struct MainWindowFixture
+{
+    std::unique_ptr<TestEnv> env;
+    MainWindow* main = nullptr;
+
+    Shell& shell() { return *env->shell; }
+    DrawState& state() { return env->shell->drawState(); }
+
+    // As at start-up: the spreadsheet detection done and the main window shown; its messages are
+    // not the test's.
+    void start()
+    {
+        env = std::make_unique<TestEnv>();
+        shell().spreadsheet().DetectSpreadsheetApp();
+        main = shell().showMain();
+        env->desktop.messages.clear();
+    }
+    // Every queued desktop answer was used and no window but the main window is left shown.
+    void finish()
+    {
+        env->desktop.verifyDone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList stray;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != main)
+                stray << w->objectName();
+        QCOMPARE(stray, QStringList{});
+        env.reset();
+    }
+};
 
 // What the window tests do to the main window, as a user does it.
 namespace MainSteps {

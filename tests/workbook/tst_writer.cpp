@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -20,14 +19,6 @@ wb::Cell text(const char* s)
 std::string native(const QString& path)
 {
     return path.toStdString(); // UTF-8, as the engine takes names
-}
-
-pugi::xml_document part(const QString& file, const char* member)
-{
-    pugi::xml_document doc;
-    const QByteArray xml = zipEntry(file, member);
-    doc.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
-    return doc;
 }
 
 // The template as the object model builds it.
@@ -74,11 +65,11 @@ void TestWriter::templateLayout()
     const QString file = m_dir.filePath(QStringLiteral("模板.xlsx"));
     QCOMPARE(QString::fromStdString(wb::writeXlsx(native(file), book, {style})), QString());
 
-    const auto workbook = part(file, "xl/workbook.xml");
+    const auto workbook = zipXml(file, "xl/workbook.xml");
     QCOMPARE(QString::fromUtf8(workbook.select_node("//sheet").node().attribute("name").value()),
              QStringLiteral("基础数据"));
 
-    const auto sheet = part(file, "xl/worksheets/sheet1.xml");
+    const auto sheet = zipXml(file, "xl/worksheets/sheet1.xml");
     const auto format = sheet.select_node("//sheetFormatPr").node();
     QCOMPARE(format.attribute("defaultRowHeight").as_double(), 30.0);
     QVERIFY(format.attribute("customHeight").as_bool());
@@ -93,7 +84,7 @@ void TestWriter::templateLayout()
     // Stored in the file's own unit: 30 characters plus the cell padding.
     QVERIFY(col.attribute("width").as_double() >= 30 && col.attribute("width").as_double() < 31);
 
-    const auto styles = part(file, "xl/styles.xml");
+    const auto styles = zipXml(file, "xl/styles.xml");
     const auto xfs = styles.select_nodes("//cellXfs/xf");
     const auto fonts = styles.select_nodes("//fonts/font");
     auto checkStyle = [&](int index, const char* where) {
@@ -111,7 +102,7 @@ void TestWriter::templateLayout()
         checkStyle(c.attribute("s").as_int(), ref);
     }
 
-    const auto strings = part(file, "xl/sharedStrings.xml");
+    const auto strings = zipXml(file, "xl/sharedStrings.xml");
     QStringList texts;
     for (const auto& t : strings.select_nodes("//si/t"))
         texts << QString::fromUtf8(t.node().text().get());
@@ -166,18 +157,18 @@ void TestWriter::cellTypes()
     const QString file = m_dir.filePath(QStringLiteral("types.xlsx"));
     QCOMPARE(QString::fromStdString(wb::writeXlsx(native(file), book)), QString());
 
-    const auto sheet = part(file, "xl/worksheets/sheet1.xml");
+    const auto sheet = zipXml(file, "xl/worksheets/sheet1.xml");
     const auto cell = sheet.select_node("//c[@r='B3']").node();
     QVERIFY(cell);
     QCOMPARE(QByteArray(cell.attribute("t").value()), cellType);
     QByteArray v = cell.child("v").text().get();
     if (cellType == "s") {
-        const auto strings = part(file, "xl/sharedStrings.xml");
+        const auto strings = zipXml(file, "xl/sharedStrings.xml");
         v = strings.select_nodes("//si/t")[v.toUInt()].node().text().get();
     }
     QCOMPARE(v, stored);
 
-    const auto styles = part(file, "xl/styles.xml");
+    const auto styles = zipXml(file, "xl/styles.xml");
     QByteArray shownAs;
     if (const int s = cell.attribute("s").as_int()) {
         const int id =
@@ -202,7 +193,7 @@ void TestWriter::rowHeights()
     const QString file = m_dir.filePath(QStringLiteral("rows.xlsx"));
     QCOMPARE(QString::fromStdString(wb::writeXlsx(native(file), book, {style})), QString());
 
-    const auto sheet = part(file, "xl/worksheets/sheet1.xml");
+    const auto sheet = zipXml(file, "xl/worksheets/sheet1.xml");
     QMap<int, double> heights;
     for (const auto& row : sheet.select_nodes("//sheetData/row"))
         heights[row.node().attribute("r").as_int()] = row.node().attribute("ht").as_double();

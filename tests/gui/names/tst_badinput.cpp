@@ -135,15 +135,9 @@ bool build(const QString& kind, const QString& path)
 
 } // namespace
 
-class TestBadInput : public QObject
+class TestBadInput : public QObject, MainWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    MainWindow* main = nullptr;
-
-    Shell& shell() { return *env->shell; }
-    DrawState& state() { return env->shell->drawState(); }
 
     void importGood(const QString& path)
     {
@@ -321,21 +315,11 @@ class TestBadInput : public QObject
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        shell().spreadsheet().DetectSpreadsheetApp();
-        main = shell().showMain();
-        env->desktop.messages.clear();
+        start();
     }
     void cleanup()
     {
-        env->desktop.verifyDone();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList stray;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != main)
-                stray << w->objectName();
-        QCOMPARE(stray, QStringList{});
-        env.reset();
+        finish();
     }
 
     void importMatrix_data()

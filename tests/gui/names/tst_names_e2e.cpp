@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
-#include <pugixml.hpp>
 
 using MainSteps::items;
 using Way = ImportWay;
@@ -54,47 +53,18 @@ std::string native(const QString& path)
     return path.toStdString(); // UTF-8, as the engine takes names
 }
 
-pugi::xml_document part(const QString& file, const char* member)
-{
-    pugi::xml_document doc;
-    const QByteArray xml = zipEntry(file, member);
-    doc.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
-    return doc;
-}
-
 } // namespace
 
-class TestNamesEndToEnd : public QObject
+class TestNamesEndToEnd : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    MainWindow* main = nullptr;
-
-    Shell& shell() { return *env->shell; }
-    DrawState& state() { return env->shell->drawState(); }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        // As at start-up: only the embedded engine answers, under "Excel.Application".
-        shell().spreadsheet().DetectSpreadsheetApp();
-        main = shell().showMain();
-        env->desktop.messages.clear();
-    }
-    void cleanup()
-    {
-        env->desktop.verifyDone();
-        settle();
-        QStringList stray;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != main)
-                stray << w->objectName();
-        QCOMPARE(stray, QStringList{});
-        env.reset();
-    }
+    // Only the embedded engine answers, under "Excel.Application".
+    void init() { start(); }
+    void cleanup() { finish(); }
 
     // The committed fixture holds numbers, a boolean, a date and a gap in column A: every value
     // becomes the engine's text of it, and the menu reads down to the longer column.
@@ -148,13 +118,13 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(wb::cellText(sheet.cell(1, 2))), QStringLiteral("姓名/代码"));
         QCOMPARE(sheet.lastRow(), 1);
 
-        const auto xml = part(saved, "xl/worksheets/sheet1.xml");
+        const auto xml = zipXml(saved, "xl/worksheets/sheet1.xml");
         QCOMPARE(xml.select_node("//sheetFormatPr").node().attribute("defaultRowHeight").as_double(), 30.0);
         const auto col = xml.select_node("//cols/col").node();
         QCOMPARE(col.attribute("min").as_int(), 1);
         QCOMPARE(col.attribute("max").as_int(), 2);
         QVERIFY(col.attribute("width").as_double() >= 30);
-        const auto styles = part(saved, "xl/styles.xml");
+        const auto styles = zipXml(saved, "xl/styles.xml");
         const auto xf =
             styles.select_nodes("//cellXfs/xf")[std::size_t(col.attribute("style").as_int())].node();
         QCOMPARE(QByteArray(xf.child("alignment").attribute("horizontal").value()), QByteArray("center"));
