@@ -8,14 +8,6 @@
 
 namespace {
 
-wb::Cell text(const char* s)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Text;
-    c.text = s;
-    return c;
-}
-
 std::string native(const QString& path)
 {
     return path.toStdString(); // UTF-8, as the engine takes names
@@ -27,8 +19,8 @@ wb::Workbook templateBook(wb::SheetStyle& style)
     wb::Workbook book;
     book.sheets.emplace_back();
     book.sheets[0].name = "基础数据";
-    book.sheets[0].setCell(1, 1, text("组别/类别"));
-    book.sheets[0].setCell(1, 2, text("姓名/代码"));
+    book.sheets[0].setCell(1, 1, wb::textCell("组别/类别"));
+    book.sheets[0].setCell(1, 2, wb::textCell("姓名/代码"));
     wb::ColumnStyle look;
     look.width = 30;
     look.fontSize = 18;
@@ -231,7 +223,7 @@ void TestWriter::failures()
     wb::Workbook book;
     book.sheets.emplace_back();
     book.sheets[0].name = sheetName.toStdString();
-    book.sheets[0].setCell(1, 1, text("x"));
+    book.sheets[0].setCell(1, 1, wb::textCell("x"));
     QCOMPARE(QString::fromStdString(wb::writeXlsx(native(file), book)), reason);
 
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
