@@ -11,8 +11,8 @@
 #include "gui/main/mainwindow.h"
 #include "gui/shell/shell.h"
 #include "gui/ticker.h"
+#include "tests/support/namelistbook.h"
 #include "workbook/workbook.h"
-#include "workbook/xlsxwrite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,14 +56,6 @@ public:
     float next() override { return 0.5f; }
 };
 
-wb::Cell text(const std::string& s)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Text;
-    c.text = s;
-    return c;
-}
-
 // What the event loop does once the click has been answered (the old pool is freed then).
 void settle()
 {
@@ -103,18 +95,11 @@ int main(int argc, char* argv[])
                 "goal");
     for (int groups : groupCounts) {
         const QString path = dir.filePath(QStringLiteral("names-%1.xlsx").arg(groups));
-        wb::Workbook book;
-        book.sheets.emplace_back();
-        wb::Sheet& sheet = book.sheets.back();
-        sheet.name = "基础数据";
-        sheet.setCell(1, 1, text("组别/类别"));
-        sheet.setCell(1, 2, text("姓名/代码"));
-        for (int r = 2; r <= rows + 1; ++r) {
-            sheet.setCell(r, 1, text("第" + std::to_string((r * 7919) % groups + 1) + "组"));
-            sheet.setCell(r, 2, text("学生" + std::to_string(r - 1)));
-        }
-        const std::string error = wb::writeXlsx(path.toStdString(), book);
-        if (!error.empty()) {
+        NameRows names;
+        for (int r = 2; r <= rows + 1; ++r)
+            names.emplace_back(QStringLiteral("第%1组").arg((r * 7919) % groups + 1),
+                               QStringLiteral("学生%1").arg(r - 1));
+        if (const std::string error = writeNameList(path, names); !error.empty()) {
             std::fprintf(stderr, "cannot write the workbook: %s\n", error.c_str());
             return 1;
         }
@@ -137,7 +122,7 @@ int main(int argc, char* argv[])
             main->importAction->trigger();
             imported.push_back(bench::processCpuMs() - start);
             settle();
-            if (!main->startButton->isEnabled() || shell.state().PoolRemaining != rows)
+            if (!main->startButton->isEnabled() || shell.drawState().PoolRemaining != rows)
                 return 1;
 
             main->startButton->setEnabled(false);
@@ -145,7 +130,7 @@ int main(int argc, char* argv[])
             main->resetButton->click();
             reloaded.push_back(bench::processCpuMs() - start);
             settle();
-            if (!main->startButton->isEnabled() || shell.state().PoolRemaining != rows)
+            if (!main->startButton->isEnabled() || shell.drawState().PoolRemaining != rows)
                 return 1;
         }
         if (!desktop.messages.isEmpty()) {
@@ -156,7 +141,7 @@ int main(int argc, char* argv[])
                            reload = bench::statsOf(reloaded);
         const double importRatio = import.median / base.median, reloadRatio = reload.median / base.median;
         const bool goal = groups == rows;
-        std::printf("%-8d %20s %20s %7.2f %20s %7.2f %6s  %s\n", shell.state().groupCount(),
+        std::printf("%-8d %20s %20s %7.2f %20s %7.2f %6s  %s\n", shell.drawState().groupCount(),
                     spread(base).c_str(), spread(import).c_str(), importRatio, spread(reload).c_str(),
                     reloadRatio, goal ? "1.30" : "",
                     !goal                                      ? ""

@@ -12,6 +12,7 @@
 //   the dump tool's peak memory on the .xlsx < 40 MB
 
 #include "bench/benchstats.h"
+#include "bench/childrun.h"
 #include "core/draw/drawstate.h"
 #include "core/spreadsheet/embeddedengine.h"
 #include "workbook/workbook.h"
@@ -137,27 +138,9 @@ std::size_t csvSplit(const std::string& path)
 }
 
 // CPU time (user + system) and peak memory of the dump tool on one file, in a process of its own.
-struct DumpRun
+bench::ChildRun dumpRun(const std::string& path)
 {
-    double cpuMs = -1;
-    double peakMb = -1;
-};
-DumpRun dumpRun(const std::string& path)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execl(CQCX_DUMP, CQCX_DUMP, path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
-    return {ms(usage.ru_utime) + ms(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return bench::runChild({CQCX_DUMP, path}, false);
 }
 
 bench::Stats dumpCpu(const std::string& path, int runs, double& peakMb)
@@ -165,7 +148,7 @@ bench::Stats dumpCpu(const std::string& path, int runs, double& peakMb)
     std::vector<double> times;
     peakMb = 0;
     for (int i = 0; i < runs; ++i) {
-        const DumpRun run = dumpRun(path);
+        const bench::ChildRun run = dumpRun(path);
         if (run.cpuMs < 0) {
             std::fprintf(stderr, "%s: the dump tool failed\n", path.c_str());
             std::exit(1);
@@ -200,19 +183,7 @@ std::size_t freexlRead(const std::string& path)
 // Peak resident memory of the dump tool on one file, in megabytes.
 double dumpPeakMb(const std::string& path)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execl(CQCX_DUMP, CQCX_DUMP, path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return dumpRun(path).peakMb;
 }
 
 } // namespace

@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
             {QStringLiteral("组%1").arg(i % 12 + 1),
              longNames ? QStringLiteral("阿卜杜热合曼买买提江艾力克木%1号").arg(i, 5, 10, QLatin1Char('0'))
                        : QStringLiteral("姓名%1").arg(i)});
-    DrawState& state = shell.state();
+    DrawState& state = shell.drawState();
     state.rebuildPools(pool);
     state.WorkbookPath = QStringLiteral("/bench/names.xlsx");
     state.GroupDrawCount.assign(static_cast<std::size_t>(state.groupCount()), 0);

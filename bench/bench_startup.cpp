@@ -3,6 +3,7 @@
 // runs the program's own start-up: the application set up as the program sets it up (names, font
 // substitutes, Qt's Chinese texts), then the shell's start-up sequence with its splash; only the
 // settings and the journal live in a temporary folder.
+#include "bench/firstpaint.h"
 #include "core/draw/random.h"
 #include "core/settings/settingsstore.h"
 #include "gui/main/mainwindow.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -33,18 +33,6 @@ double processAgeMs()
     const double up = uptime.readAll().split(' ').value(0).toDouble();
     return (up - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
-
-class PaintWatch final : public QObject
-{
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 } // namespace
 
 int main(int argc, char* argv[])
@@ -64,10 +52,7 @@ int main(int argc, char* argv[])
 
     shell.startUp();
     MainWindow* w = shell.mainWindow();
-    PaintWatch watch;
-    w->client()->installEventFilter(&watch);
-    while (!watch.painted || !w->windowHandle() || !w->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench::waitForFirstPaint(w, w->client());
     const double shownMs = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
     std::printf("start-up: main window shown and painted %.1f ms after main() (below 300 ms)\n", shownMs);
     if (ageAtMain >= 0)

@@ -6,66 +6,26 @@
 //
 //   bench_startup_cpu [runs]
 #include "bench/benchstats.h"
+#include "bench/childrun.h"
+#include "bench/firstpaint.h"
 
 #include <QApplication>
 #include <QWidget>
-#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-class PaintWatch final : public QObject
-{
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 int bareWindow(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(640, 480);
-    PaintWatch watch;
-    window.installEventFilter(&watch);
     window.show();
-    while (!watch.painted || !window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench::waitForFirstPaint(&window, &window);
     return 0;
-}
-
-// CPU milliseconds of one run of a program, or -1 when it failed.
-double runCpuMs(const std::vector<std::string>& command)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : command)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 } // namespace
@@ -80,8 +40,8 @@ int main(int argc, char** argv)
     std::vector<double> bare, program;
     // Alternating, so that a busy moment of the machine falls on both.
     for (int i = 0; i < runs + 1; ++i) {
-        const double b = runCpuMs({argv[0], "--bare"});
-        const double p = runCpuMs({CQCX_BENCH_STARTUP});
+        const double b = bench::runChild({argv[0], "--bare"}, true).cpuMs;
+        const double p = bench::runChild({CQCX_BENCH_STARTUP}, true).cpuMs;
         if (b < 0 || p < 0) {
             std::fprintf(stderr, "a start-up run failed\n");
             return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace wb {
 
@@ -30,6 +31,22 @@ struct Cell
 
     bool empty() const { return type == Type::Empty; }
 };
+
+inline Cell textCell(std::string text)
+{
+    Cell cell;
+    cell.type = Cell::Type::Text;
+    cell.text = std::move(text);
+    return cell;
+}
+
+inline Cell numberCell(double number)
+{
+    Cell cell;
+    cell.type = Cell::Type::Number;
+    cell.number = number;
+    return cell;
+}
 
 // The text a cell's value becomes wherever the program stores it: text as is; numbers as
 // "%.15G" would print them ("1337", "4018.99999998843", "1.23456789012346E+18", "1E-11");

@@ -105,6 +105,23 @@ private:
     std::string m_text;
 };
 
+// Reads on to the next element that starts right inside the element at depth; false once that
+// element has ended, or on broken markup (broken is then true).
+bool nextChild(XmlScanner& x, std::size_t depth, bool& broken)
+{
+    for (;;) {
+        const Event e = x.next();
+        if (e == Event::Error || e == Event::Done) {
+            broken = true;
+            return false;
+        }
+        if (e == Event::End && x.depth() < depth)
+            return false;
+        if (e == Event::Start && x.depth() == depth + 1)
+            return true;
+    }
+}
+
 // Reads on to the first child, named local, of the element just started; false when it ends
 // without one or the markup is broken.
 bool OdsReader::findChild(XmlScanner& x, std::string_view local)
@@ -135,14 +152,8 @@ ReadError OdsReader::scan(XmlScanner& x, Workbook& book)
 ReadError OdsReader::tables(XmlScanner& x, Workbook& book)
 {
     const std::size_t depth = x.depth();
-    for (;;) {
-        const Event e = x.next();
-        if (e == Event::Error || e == Event::Done)
-            return ReadError::Corrupt;
-        if (e == Event::End && x.depth() < depth)
-            return ReadError::None;
-        if (e != Event::Start || x.depth() != depth + 1)
-            continue;
+    bool broken = false;
+    while (nextChild(x, depth, broken)) {
         if (x.localName() != "table") {
             if (!x.skipTo(x.depth()))
                 return ReadError::Corrupt;
@@ -162,6 +173,7 @@ ReadError OdsReader::tables(XmlScanner& x, Workbook& book)
         sheet.settle();
         book.sheets.push_back(std::move(sheet));
     }
+    return broken ? ReadError::Corrupt : ReadError::None;
 }
 
 // The rows of the table just started; past the last row read, the rest of the table is only
@@ -180,14 +192,8 @@ OdsReader::Step OdsReader::table(XmlScanner& x, Sheet& sheet)
 OdsReader::Step OdsReader::rows(XmlScanner& x, Sheet& sheet, long long& row)
 {
     const std::size_t depth = x.depth();
-    for (;;) {
-        const Event e = x.next();
-        if (e == Event::Error || e == Event::Done)
-            return Step::Malformed;
-        if (e == Event::End && x.depth() < depth)
-            return Step::Go;
-        if (e != Event::Start || x.depth() != depth + 1)
-            continue;
+    bool broken = false;
+    while (nextChild(x, depth, broken)) {
         const std::string_view name = x.localName();
         Step step = Step::Go;
         if (name == "table-row")
@@ -201,6 +207,7 @@ OdsReader::Step OdsReader::rows(XmlScanner& x, Sheet& sheet, long long& row)
         if (row > m_limits.maxRow)
             return Step::RowLimit;
     }
+    return broken ? Step::Malformed : Step::Go;
 }
 
 OdsReader::Step OdsReader::tableRow(XmlScanner& x, Sheet& sheet, long long& row)
@@ -216,14 +223,8 @@ OdsReader::Step OdsReader::tableRow(XmlScanner& x, Sheet& sheet, long long& row)
     // rows of data, up to the last row we keep.
     const long long last = std::min<long long>(row, m_limits.maxRow);
     long long col = 0;
-    for (;;) {
-        const Event e = x.next();
-        if (e == Event::Error || e == Event::Done)
-            return Step::Malformed;
-        if (e == Event::End && x.depth() < depth)
-            return Step::Go;
-        if (e != Event::Start || x.depth() != depth + 1)
-            continue;
+    bool broken = false;
+    while (nextChild(x, depth, broken)) {
         const std::string_view name = x.localName();
         const bool covered = name == "covered-table-cell";
         if (!covered && name != "table-cell") {
@@ -254,6 +255,7 @@ OdsReader::Step OdsReader::tableRow(XmlScanner& x, Sheet& sheet, long long& row)
             }
         }
     }
+    return broken ? Step::Malformed : Step::Go;
 }
 
 void OdsReader::cellTag(XmlScanner& x, CellTag& tag)
@@ -340,14 +342,8 @@ std::optional<Cell> OdsReader::cell(XmlScanner& x, bool& ok)
 bool OdsReader::cellText(XmlScanner& x, std::string& out, bool& any)
 {
     const std::size_t depth = x.depth();
-    for (;;) {
-        const Event e = x.next();
-        if (e == Event::Error || e == Event::Done)
-            return false;
-        if (e == Event::End && x.depth() < depth)
-            return true;
-        if (e != Event::Start || x.depth() != depth + 1)
-            continue;
+    bool broken = false;
+    while (nextChild(x, depth, broken)) {
         if (x.localName() != "p") {
             if (!x.skipTo(x.depth()))
                 return false;
@@ -359,6 +355,7 @@ bool OdsReader::cellText(XmlScanner& x, std::string& out, bool& any)
         if (!paragraph(x, out))
             return false;
     }
+    return !broken;
 }
 
 // The text of the paragraph just started: spans and links give their text, <text:s>, <tab> and

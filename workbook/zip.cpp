@@ -89,7 +89,7 @@ constexpr std::uint64_t kWholePartLimit = 64u << 20;
 // suit (stored, or sizes out of bounds) or does not match its header: the caller then streams
 // it, which tells a corrupt part from one whose header only lied about its size.
 bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::string& out,
-               std::uint64_t wholeLimit = kWholePartLimit)
+               std::uint64_t wholeLimit)
 {
     // Both sizes are only claims until the data is read: they must fit each other before either
     // sizes a buffer (deflate adds at most 5 bytes per 64 KB block to data it cannot shrink).
@@ -126,6 +126,27 @@ bool readWhole(void* zip, const unz_file_info64& info, std::uint64_t cap, std::s
         return false;
     }
     return true;
+}
+
+// Finds the part called name and reads its header, then inflates it whole into out where
+// readWhole takes it, else opens it to be streamed (streamed true). None, NotFound, Corrupt or
+// Encrypted.
+ReadError startPart(void* zip, std::string_view name, std::uint64_t cap, std::uint64_t wholeLimit,
+                    std::string& out, unz_file_info64& info, bool& streamed)
+{
+    streamed = false;
+    if (!zip || unzLocateFile(zip, std::string(name).c_str(), 2) != UNZ_OK)
+        return ReadError::NotFound;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return ReadError::Corrupt;
+    if (info.flag & 1)
+        return ReadError::Encrypted;
+    if (readWhole(zip, info, cap, out, wholeLimit))
+        return ReadError::None;
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return ReadError::Corrupt;
+    streamed = true;
+    return ReadError::None;
 }
 
 } // namespace
@@ -177,36 +198,21 @@ ReadError ZipArchive::open(std::string_view name, std::uint64_t cap, std::uint64
     part.m_cap = cap;
     part.m_error = ReadError::None;
     part.m_streamed = false;
-    if (!m_zip || unzLocateFile(m_zip, std::string(name).c_str(), 2) != UNZ_OK)
-        return ReadError::NotFound;
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return ReadError::Corrupt;
-    if (info.flag & 1)
-        return ReadError::Encrypted;
-    if (readWhole(m_zip, info, cap, part.m_data, wholeLimit))
-        return ReadError::None;
-    if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-        return ReadError::Corrupt;
-    part.m_zip = m_zip;
-    part.m_streamed = true;
-    return ReadError::None;
+    const ReadError result = startPart(m_zip, name, cap, wholeLimit, part.m_data, info, part.m_streamed);
+    if (part.m_streamed)
+        part.m_zip = m_zip;
+    return result;
 }
 
 ReadError ZipArchive::read(std::string_view name, std::string& out, std::uint64_t cap) const
 {
     out.clear();
-    if (!m_zip || unzLocateFile(m_zip, std::string(name).c_str(), 2) != UNZ_OK)
-        return ReadError::NotFound;
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return ReadError::Corrupt;
-    if (info.flag & 1)
-        return ReadError::Encrypted;
-    if (readWhole(m_zip, info, cap, out))
-        return ReadError::None;
-    if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-        return ReadError::Corrupt;
+    bool streamed = false;
+    if (const ReadError started = startPart(m_zip, name, cap, kWholePartLimit, out, info, streamed);
+        started != ReadError::None || !streamed)
+        return started;
     // The declared size is only a hint for the first allocation: inflate straight into the
     // result, growing it as the data comes, and stop at the cap whatever the header said.
     std::size_t size = 0;

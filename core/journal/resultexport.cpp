@@ -62,36 +62,20 @@ QString writeCsv(const QString& path, const std::vector<DrawRecord>& results)
     return writeWhole(path, bytes) ? QString() : QStringLiteral("无法写入文件");
 }
 
-wb::Cell textCell(const QString& text)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Text;
-    c.text = text.toStdString();
-    return c;
-}
-
-wb::Cell numberCell(int n)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Number;
-    c.number = n;
-    return c;
-}
-
 QString writeXlsx(const QString& path, const std::vector<DrawRecord>& results)
 {
     wb::Workbook book;
     wb::Sheet& sheet = book.sheets.emplace_back();
     sheet.name = "抽签结果";
     for (int c = 0; c < headers().size(); ++c)
-        sheet.setCell(1, c + 1, textCell(headers()[c]));
+        sheet.setCell(1, c + 1, wb::textCell(headers()[c].toStdString()));
     int number = 0;
     for (const DrawRecord& r : results) {
         ++number;
         const QStringList fields = rowOf(number, r);
-        sheet.setCell(number + 1, 1, numberCell(number));
+        sheet.setCell(number + 1, 1, wb::numberCell(number));
         for (int c = 1; c < fields.size(); ++c)
-            sheet.setCell(number + 1, c + 1, textCell(fields[c]));
+            sheet.setCell(number + 1, c + 1, wb::textCell(fields[c].toStdString()));
     }
     wb::SheetStyle style;
     static const double widths[] = {8, 22, 16, 16, 20};

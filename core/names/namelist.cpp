@@ -61,4 +61,13 @@ std::optional<int> parsePosition(const QString& text)
     return value;
 }
 
+void writeTemplate(xl::Worksheet& sheet)
+{
+    sheet.setName(QStringLiteral("基础数据"));
+    sheet.setCells(1, 1, QStringLiteral("组别/类别"));
+    sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
+    sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
+    sheet.setRowHeight(QStringLiteral("1:65536"), 30);
+}
+
 } // namespace NameList

@@ -36,6 +36,10 @@ std::vector<Entry> readRows(const xl::Worksheet& sheet, int rows);
 // the one after it, joined by ",". Nothing when the range holds no row.
 std::optional<QString> readEntryRange(const xl::Worksheet& sheet, int startRow, int startColumn);
 
+// Makes sheet the template of an empty name list: named 基础数据, the two headers in row 1,
+// columns A and B wide and centred, and every row 30 points high.
+void writeTemplate(xl::Worksheet& sheet);
+
 // A start row or column typed by the user: a whole number from 1 to 32766, else nothing.
 std::optional<int> parsePosition(const QString& text);
 

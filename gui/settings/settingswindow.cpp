@@ -6,7 +6,6 @@
 #include "gui/appcontext.h"
 #include "gui/design.h"
 #include "gui/desktop.h"
-#include "gui/main/mainwindow.h"
 #include "gui/settings/appearance.h"
 #include "gui/spreadsheet/filedialog.h"
 
@@ -81,7 +80,7 @@ template <class W> W* make(QWidget* parent, const char* name)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(AppContext& context, const MainWindow* main, QWidget* parent)
+SettingsWindow::SettingsWindow(AppContext& context, const std::optional<MainLook>& mainLook, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_ctx(context), m_background(builtInBackground())
@@ -94,7 +93,7 @@ SettingsWindow::SettingsWindow(AppContext& context, const MainWindow* main, QWid
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    load(main);
+    load(mainLook);
 }
 
 void SettingsWindow::createControls()
@@ -192,36 +191,35 @@ void SettingsWindow::createControls()
     connect(contactButton, &QPushButton::clicked, this, &SettingsWindow::onContactClicked);
 }
 
-void SettingsWindow::load(const MainWindow* main)
+void SettingsWindow::load(const std::optional<MainLook>& mainLook)
 {
     SettingsStore& store = m_ctx.settings;
     // Title and name as the live main window shows them; the picture path from the store.
-    if (main) {
-        titleEdit->setText(main->titleLabel->text());
-        programNameEdit->setText(main->windowTitle());
+    if (mainLook) {
+        titleEdit->setText(mainLook->title);
+        programNameEdit->setText(mainLook->programName);
     } else {
         titleEdit->setText(store.read(SettingKey::Title));
         programNameEdit->setText(store.read(SettingKey::ProgramName));
     }
     pictureEdit->setText(store.read(SettingKey::BackgroundPicture));
 
-    fillRow(m_titleRow, main ? main->titleLabel : nullptr, SettingKey::TitleFont);
-    fillRow(m_displayRow, main ? main->nameDisplay : nullptr, SettingKey::DisplayFont);
-    fillRow(m_resultRow, main ? main->resultList : nullptr, SettingKey::ResultListFont);
+    fillRow(m_titleRow, mainLook ? &mainLook->titleFont : nullptr, SettingKey::TitleFont);
+    fillRow(m_displayRow, mainLook ? &mainLook->displayFont : nullptr, SettingKey::DisplayFont);
+    fillRow(m_resultRow, mainLook ? &mainLook->resultFont : nullptr, SettingKey::ResultListFont);
 
     okButton->move(Design::pixels(1680), okButton->y());
     closeButton->move(Design::pixels(4560), closeButton->y());
     contactButton->move(Design::pixels(7200), contactButton->y());
 }
 
-void SettingsWindow::fillRow(const FontRow& row, const QWidget* control, SettingKey key)
+void SettingsWindow::fillRow(const FontRow& row, const MainLook::Font* shown, SettingKey key)
 {
-    if (control) {
-        const QFont font = control->font();
-        row.face->setText(font.family());
-        row.style->setText(FontSpec::styleWord(font.bold(), font.italic()));
-        row.size->setText(FontSpec::sizeText(static_cast<float>(font.pointSizeF())));
-        Appearance::setColourValue(row.swatch, Appearance::colourValue(control));
+    if (shown) {
+        row.face->setText(shown->font.family());
+        row.style->setText(FontSpec::styleWord(shown->font.bold(), shown->font.italic()));
+        row.size->setText(FontSpec::sizeText(static_cast<float>(shown->font.pointSizeF())));
+        Appearance::setColourValue(row.swatch, shown->colour);
         return;
     }
     // Only the main window's menu opens this window; should it be gone all the same, show what

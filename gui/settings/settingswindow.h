@@ -7,8 +7,9 @@
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
-class MainWindow;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,8 +22,24 @@ class SettingsWindow final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SettingsWindow)
 public:
-    // The fields start from the look of main, or from the store and the defaults without it.
-    SettingsWindow(AppContext& context, const MainWindow* main, QWidget* parent = nullptr);
+    // What the main window shows as this window opens: its title, its caption, and the font and
+    // colour value of the title, the display and the drawn list.
+    struct MainLook
+    {
+        struct Font
+        {
+            QFont font;
+            std::int32_t colour = 0;
+        };
+        QString title;
+        QString programName;
+        Font titleFont;
+        Font displayFont;
+        Font resultFont;
+    };
+
+    // The fields start from the main window's look, or from the store and the defaults without it.
+    SettingsWindow(AppContext& context, const std::optional<MainLook>& mainLook, QWidget* parent = nullptr);
 
     // The built-in background, drawn by the program (668 x 448 pixels).
     static QPixmap builtInBackground();
@@ -86,8 +103,8 @@ private:
     };
 
     void createControls();
-    void load(const MainWindow* main);
-    void fillRow(const FontRow& row, const QWidget* control, SettingKey key);
+    void load(const std::optional<MainLook>& mainLook);
+    void fillRow(const FontRow& row, const MainLook::Font* shown, SettingKey key);
     void pickFont(const FontRow& row);
     static QFont rowFont(const FontRow& row);
     void pickColour(QLabel* swatch);

@@ -3,6 +3,7 @@
 #include "core/journal/replay.h"
 #include "core/names/entrylist.h"
 #include "core/names/nameimport.h"
+#include "core/names/namelist.h"
 #include "core/settings/settingsstore.h"
 #include "core/spreadsheet/automation.h"
 #include "gui/desktop.h"
@@ -17,12 +18,15 @@
 #include "gui/names/promptwindow.h"
 #include "gui/names/rangeimportwindow.h"
 #include "gui/names/sheetcalls.h"
+#include "gui/settings/appearance.h"
 #include "gui/settings/settingswindow.h"
 #include "gui/spreadsheet/binding.h"
 #include "gui/spreadsheet/startupsplash.h"
 #include "gui/ticker.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -45,6 +49,19 @@ void replacePools(DrawState& state, std::vector<Entry> rows)
     releaseLater(std::exchange(state.NamePool, {}));
     releaseLater(std::exchange(state.GroupPool, {}));
     state.rebuildPools(std::move(rows));
+}
+
+// What the settings window starts from: the main window's texts, fonts and colours as it shows
+// them; nothing while it is unloaded.
+std::optional<SettingsWindow::MainLook> mainLook(const MainWindow* main)
+{
+    if (!main)
+        return std::nullopt;
+    const auto font = [](const QWidget* control) {
+        return SettingsWindow::MainLook::Font{control->font(), Appearance::colourValue(control)};
+    };
+    return SettingsWindow::MainLook{main->titleLabel->text(), main->windowTitle(), font(main->titleLabel),
+                                    font(main->nameDisplay), font(main->resultList)};
 }
 
 } // namespace
@@ -120,7 +137,7 @@ Shell::~Shell()
         delete w.data();
 }
 
-QWidget* Shell::window(WindowKey key) const
+QWidget* Shell::findWindow(WindowKey key) const
 {
     const auto it = m_windows.find(key);
     return it == m_windows.end() ? nullptr : it->second.data();
@@ -128,7 +145,7 @@ QWidget* Shell::window(WindowKey key) const
 
 MainWindow* Shell::mainWindow() const
 {
-    return qobject_cast<MainWindow*>(window(WindowKey::Main));
+    return qobject_cast<MainWindow*>(findWindow(WindowKey::Main));
 }
 
 QWidget* Shell::loadWindow(WindowKey key)
@@ -181,7 +198,7 @@ QWidget* Shell::createWindow(WindowKey key)
     case WindowKey::Reloading:
         return new LoadingNotice(QStringLiteral("重新加载"), QStringLiteral("数据重新加载中，请稍等……"));
     case WindowKey::Settings: {
-        auto* w = new SettingsWindow(m_context, mainWindow());
+        auto* w = new SettingsWindow(m_context, mainLook(mainWindow()));
         QObject::connect(w, &SettingsWindow::saved, w, [this] { rebuildMain(); });
         QObject::connect(w, &SettingsWindow::windowRequested, w, [this](WindowKey k) { bringUp(k); });
         return w;
@@ -358,7 +375,7 @@ void Shell::unloadMain()
 void Shell::importNamePool(ImportWay way)
 {
     if (way == ImportWay::Prompt) {
-        if (QWidget* prompt = window(WindowKey::Prompt))
+        if (QWidget* prompt = findWindow(WindowKey::Prompt))
             prompt->close();
     }
     // The menu import sees the rows below the last group too; the prompt import stops at column A.
@@ -468,12 +485,7 @@ void Shell::exportTemplate(ImportWay way)
         xl::Application& app = m_spreadsheet->ConnectSpreadsheet();
         xl::Workbook& book = app.workbooks().Add();
         app.setVisible(true);
-        xl::Worksheet& sheet = book.Sheets(1);
-        sheet.setName(QStringLiteral("基础数据"));
-        sheet.setCells(1, 1, QStringLiteral("组别/类别"));
-        sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
-        sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
-        sheet.setRowHeight(QStringLiteral("1:65536"), 30);
+        NameList::writeTemplate(book.Sheets(1));
     } catch (const std::exception& e) {
         SheetCalls::abandon(*m_spreadsheet);
         m_desktop.message(mainWindow(),
@@ -486,7 +498,7 @@ void Shell::exportTemplate(ImportWay way)
         xl::Application* app = m_spreadsheet->SpreadsheetApp();
         if (!app || !app->handOver())
             return;
-        if (QWidget* prompt = window(WindowKey::Prompt))
+        if (QWidget* prompt = findWindow(WindowKey::Prompt))
             prompt->close();
         // Ending at once is the user's choice, not a crash: the session ends normally.
         m_journal.end(m_desktop.now());
@@ -498,9 +510,9 @@ void Shell::exportTemplate(ImportWay way)
 // the workbook is open in the visible application.
 void Shell::hidePresetImportWindows()
 {
-    if (QWidget* main = window(WindowKey::Main))
+    if (QWidget* main = findWindow(WindowKey::Main))
         main->hide();
-    if (QWidget* privileged = window(WindowKey::Privileged))
+    if (QWidget* privileged = findWindow(WindowKey::Privileged))
         privileged->hide();
 }
 
@@ -548,7 +560,7 @@ void Shell::finishPresetImport(const PresetRange& range)
     if (!read.message.isEmpty())
         m_desktop.message(nullptr, read.message);
     showPresetImportWindows();
-    auto* privileged = qobject_cast<PrivilegedWindow*>(window(WindowKey::Privileged));
+    auto* privileged = qobject_cast<PrivilegedWindow*>(findWindow(WindowKey::Privileged));
     if (read.entries && privileged)
         privileged->setPresetList(*read.entries);
 }

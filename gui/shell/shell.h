@@ -27,7 +27,7 @@ public:
     Shell& operator=(const Shell&) = delete;
 
     AppContext& context() { return m_context; }
-    DrawState& state() { return m_state; }
+    DrawState& drawState() { return m_state; }
     Desktop& desktop() { return m_desktop; }
     SettingsStore& settings() { return m_settings; }
     RandomSource& random() { return m_random; }
@@ -39,7 +39,7 @@ public:
     void startUp();
 
     // The open window under key, or null.
-    QWidget* window(WindowKey key) const;
+    QWidget* findWindow(WindowKey key) const;
     // The main window, or null while it is unloaded.
     MainWindow* mainWindow() const;
     // Shows the main window, loading it anew when it is not loaded.

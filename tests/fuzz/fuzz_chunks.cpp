@@ -4,6 +4,7 @@
 // chunks whose sizes come from the input's first bytes; both reads must give the same cells,
 // and a window of columns the same cells in those columns.
 
+#include "tests/support/everycell.h"
 #include "tests/support/workbookfixtures.h"
 #include "workbook/detail.h"
 #include "workbook/workbook.h"
@@ -22,25 +23,6 @@ std::string tempPath()
         return std::string(dir) + "/cqcx-fuzz-chunks-" + std::to_string(getpid());
     }();
     return path;
-}
-
-std::string everything(const wb::ReadResult& r, int firstColumn, int lastColumn)
-{
-    std::string out = std::to_string(static_cast<int>(r.error)) + "\n";
-    if (!r.workbook)
-        return out;
-    for (const wb::Sheet& sheet : r.workbook->sheets) {
-        out += "[" + sheet.name + "]\n";
-        for (int row = 1; row <= sheet.lastRow(); ++row)
-            sheet.forEachInRow(row, [&](int column, const wb::Cell& cell) {
-                if (column < firstColumn || column > lastColumn)
-                    return;
-                out += std::to_string(row) + "," + std::to_string(column) + "," +
-                       std::to_string(static_cast<int>(cell.type)) + "," + std::to_string(cell.sharedString) +
-                       ":" + wb::cellText(cell) + "\n";
-            });
-    }
-    return out;
 }
 
 } // namespace
@@ -70,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const wb::detail::Streaming chunked{0, [&] { return std::size_t(sizes[turn++ % 4] % 64 + 1); }};
 
     const wb::ReadResult a = read(limits, whole);
-    const std::string expected = everything(a, 1, 16384);
-    if (everything(read(limits, chunked), 1, 16384) != expected)
+    const std::string expected = fixtures::everyCell(a, 1, 16384);
+    if (fixtures::everyCell(read(limits, chunked), 1, 16384) != expected)
         std::abort(); // the chunks' ends changed what was read
     if (a.error == wb::ReadError::None) {
         wb::ReadLimits window = limits;
         window.firstColumn = 2;
         window.maxColumn = 3;
-        if (everything(read(window, chunked), 2, 3) != everything(a, 2, 3))
+        if (fixtures::everyCell(read(window, chunked), 2, 3) != fixtures::everyCell(a, 2, 3))
             std::abort(); // a window of columns lost or gained cells
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "badworkbooks.h"
+#include "workbookfixtures.h"
 #include "zipfiles.h"
 
 #include <QFile>
@@ -130,20 +131,6 @@ bool package(const QString& path, const std::function<void(Zip&)>& sheet,
     return zip.ok();
 }
 
-// ---- OLE2 compound file ---------------------------------------------------------------------
-
-constexpr std::uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD;
-
-void put16(QByteArray& b, int at, std::uint16_t v)
-{
-    b[at] = char(v & 0xFF);
-    b[at + 1] = char(v >> 8);
-}
-void put32(QByteArray& b, int at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
 void append16(QByteArray& b, std::uint16_t v)
 {
     b.append(char(v & 0xFF)).append(char(v >> 8));
@@ -154,74 +141,13 @@ void append32(QByteArray& b, std::uint32_t v)
     append16(b, std::uint16_t(v >> 16));
 }
 
-// Version 3, 512-byte sectors: header, the FAT sectors, one directory sector, then the streams,
-// each padded to 4096 bytes so that none goes to the mini stream. At most three streams and
-// 109 FAT sectors (some 7 MB).
-QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams)
+// An OLE2 compound file of the named streams.
+QByteArray compoundFile(const QList<QPair<const char*, QByteArray>>& streams)
 {
-    QList<QByteArray> bodies;
-    std::uint32_t dataSectors = 0;
-    for (int i = 0; i < streams.size() && i < 3; ++i) {
-        QByteArray body = streams[i].second;
-        const qsizetype padded = std::max<qsizetype>(4096, (body.size() + 511) / 512 * 512);
-        body.append(QByteArray(padded - body.size(), '\0'));
-        dataSectors += std::uint32_t(body.size() / 512);
-        bodies << body;
-    }
-    std::uint32_t fatSectors = 1;
-    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
-        ++fatSectors;
-    if (fatSectors > 109)
-        return {};
-
-    QByteArray header(512, '\0');
-    header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-    put16(header, 0x18, 0x003E);
-    put16(header, 0x1A, 3);
-    put16(header, 0x1C, 0xFFFE);
-    put16(header, 0x1E, 9);
-    put16(header, 0x20, 6);
-    put32(header, 0x2C, fatSectors);
-    put32(header, 0x30, fatSectors); // the directory follows the FAT
-    put32(header, 0x38, 4096);       // mini stream cutoff
-    put32(header, 0x3C, kEnd);
-    put32(header, 0x44, kEnd);
-    for (std::uint32_t i = 0; i < 109; ++i)
-        put32(header, int(0x4C + 4 * i), i < fatSectors ? i : kFree);
-
-    QByteArray fat(int(fatSectors * 512), '\xFF');
-    for (std::uint32_t i = 0; i < fatSectors; ++i)
-        put32(fat, int(4 * i), kFatSector);
-    put32(fat, int(4 * fatSectors), kEnd);
-    QByteArray dir(512, '\0');
-    QByteArray data;
-    const auto entry = [&dir](int index, const QString& name, int type, std::uint32_t start,
-                              std::uint32_t size, std::uint32_t child, std::uint32_t right) {
-        const int at = index * 128;
-        for (int i = 0; i < name.size() && i < 31; ++i)
-            put16(dir, at + 2 * i, name[i].unicode());
-        put16(dir, at + 0x40, std::uint16_t((name.size() + 1) * 2));
-        dir[at + 0x42] = char(type);
-        dir[at + 0x43] = 1; // black
-        put32(dir, at + 0x44, kFree);
-        put32(dir, at + 0x48, right);
-        put32(dir, at + 0x4C, child);
-        put32(dir, at + 0x74, start);
-        put32(dir, at + 0x78, size);
-    };
-    entry(0, QStringLiteral("Root Entry"), 5, kEnd, 0, bodies.isEmpty() ? kFree : 1, kFree);
-    std::uint32_t next = fatSectors + 1;
-    for (int i = 0; i < bodies.size(); ++i) {
-        const std::uint32_t sectors = std::uint32_t(bodies[i].size() / 512);
-        for (std::uint32_t s = 0; s < sectors; ++s)
-            put32(fat, int(4 * (next + s)), s + 1 < sectors ? next + s + 1 : kEnd);
-        entry(i + 1, streams[i].first, 2, next,
-              std::uint32_t(std::max<qsizetype>(4096, streams[i].second.size())), kFree,
-              i + 1 < bodies.size() ? std::uint32_t(i + 2) : kFree);
-        next += sectors;
-        data += bodies[i];
-    }
-    return header + fat + dir + data;
+    fixtures::Parts parts;
+    for (const auto& [name, stream] : streams)
+        parts.emplace_back(name, stream.toStdString());
+    return QByteArray::fromStdString(fixtures::compoundFile(parts));
 }
 
 // ---- BIFF8 ----------------------------------------------------------------------------------
@@ -330,13 +256,12 @@ bool writeXlsx(const QString& path, const Rows& rows)
 
 bool writeXls(const QString& path, const Rows& rows, bool filePass)
 {
-    return writeBytes(path, compoundFile({{QStringLiteral("Workbook"), biff8(rows, filePass)}}));
+    return writeBytes(path, compoundFile({{"Workbook", biff8(rows, filePass)}}));
 }
 
 bool writeRepeatedSheet(const QString& path, const Rows& rows, int sheetEntries, int fillerRecords)
 {
-    return writeBytes(
-        path, compoundFile({{QStringLiteral("Workbook"), biff8(rows, false, sheetEntries, fillerRecords)}}));
+    return writeBytes(path, compoundFile({{"Workbook", biff8(rows, false, sheetEntries, fillerRecords)}}));
 }
 
 bool writeEncryptedOoxml(const QString& path)
@@ -351,8 +276,7 @@ bool writeEncryptedOoxml(const QString& path)
     append32(package, 5000);
     append32(package, 0);
     package.append(QByteArray(5000, '\x42'));
-    return writeBytes(path, compoundFile({{QStringLiteral("EncryptionInfo"), info},
-                                          {QStringLiteral("EncryptedPackage"), package}}));
+    return writeBytes(path, compoundFile({{"EncryptionInfo", info}, {"EncryptedPackage", package}}));
 }
 
 bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes, int sheets)

@@ -9,6 +9,16 @@ namespace {
     QTest::qFail(msg.constData(), __FILE__, __LINE__);
     throw std::logic_error(msg.constData());
 }
+
+// The next queued answer; a call with none fails the test.
+template <class T> T takeAnswer(std::deque<T>& answers, const char* what, const QString& detail)
+{
+    if (answers.empty())
+        unexpected(what, detail);
+    T answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
 } // namespace
 
 Ticker* FakeDesktop::ticker(const QString& objectName) const
@@ -55,34 +65,25 @@ void FakeDesktop::message(QWidget*, const QString& text, const QString& title, I
 bool FakeDesktop::question(QWidget*, const QString& text, const QString&)
 {
     questions.append(text);
-    if (m_questions.empty())
-        unexpected("question", text);
-    const bool yes = m_questions.front();
-    m_questions.pop_front();
-    return yes;
+    return takeAnswer(m_questions, "question", text);
 }
 
 QString FakeDesktop::openFileName(QWidget*, const QString& title, const QString& nameFilters,
                                   const QString& initialPath)
 {
-    fileCalls.append({false, title, nameFilters, initialPath});
-    if (m_files.empty())
-        unexpected("open dialog", title);
-    const QString path = m_files.front();
-    m_files.pop_front();
-    if (onFileAnswer)
-        onFileAnswer(path);
-    return path;
+    return fileAnswer({false, title, nameFilters, initialPath});
 }
 
 QString FakeDesktop::saveFileName(QWidget*, const QString& title, const QString& nameFilters,
                                   const QString& initialPath)
 {
-    fileCalls.append({true, title, nameFilters, initialPath});
-    if (m_files.empty())
-        unexpected("save dialog", title);
-    const QString path = m_files.front();
-    m_files.pop_front();
+    return fileAnswer({true, title, nameFilters, initialPath});
+}
+
+QString FakeDesktop::fileAnswer(const FileCall& call)
+{
+    fileCalls.append(call);
+    const QString path = takeAnswer(m_files, call.save ? "save dialog" : "open dialog", call.title);
     if (onFileAnswer)
         onFileAnswer(path);
     return path;
@@ -92,22 +93,14 @@ std::optional<QFont> FakeDesktop::pickFont(QWidget*, const QFont& initial)
 {
     ++fontCalls;
     fontInitials.append(initial);
-    if (m_fonts.empty())
-        unexpected("font picker", initial.family());
-    auto f = m_fonts.front();
-    m_fonts.pop_front();
-    return f;
+    return takeAnswer(m_fonts, "font picker", initial.family());
 }
 
 std::optional<QColor> FakeDesktop::pickColor(QWidget*, const QColor& initial)
 {
     ++colorCalls;
     colorInitials.append(initial);
-    if (m_colors.empty())
-        unexpected("colour picker", initial.name());
-    auto c = m_colors.front();
-    m_colors.pop_front();
-    return c;
+    return takeAnswer(m_colors, "colour picker", initial.name());
 }
 
 bool FakeDesktop::openUrl(const QUrl& url)

@@ -3,6 +3,7 @@
 #include "fakespreadsheet.h"
 #include "gui/main/mainwindow.h"
 #include "gui/spreadsheet/binding.h"
+#include "mainwindowsteps.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -28,16 +29,10 @@ struct NameDataWorld
     }
 
     Shell& shell() { return *env.shell; }
-    DrawState& state() { return env.shell->state(); }
+    DrawState& state() { return env.shell->drawState(); }
     FakeDesktop& desktop() { return env.desktop; }
 
-    QStringList groupItems() const
-    {
-        QStringList out;
-        for (int i = 0; i < main->groupSelector->count(); ++i)
-            out << main->groupSelector->itemText(i);
-        return out;
-    }
+    QStringList groupItems() const { return MainSteps::items(main->groupSelector); }
 
     // The user picks item k of the group selector.
     void pick(int k)
@@ -46,14 +41,7 @@ struct NameDataWorld
         main->onGroupPicked();
     }
 
-    // A manual draw: start, one roll step, stop.
-    void draw()
-    {
-        main->startButton->click();
-        if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
-            roll->fire();
-        main->startButton->click();
-    }
+    void draw() { MainSteps::drawOnce(main); }
 
     // Lets windows closed by their handlers go.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

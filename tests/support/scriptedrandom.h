@@ -30,3 +30,9 @@ private:
     std::deque<float> m_values;
     float m_last = 0;
 };
+
+// The scripted number that makes a draw among n land on position p (from 1).
+inline float at(int p, int n)
+{
+    return (static_cast<float>(p) - 0.5f) / static_cast<float>(n);
+}

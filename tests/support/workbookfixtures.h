@@ -1,8 +1,9 @@
 #pragma once
 
 // Tiny workbooks written by the tests themselves: zip packages through minizip, OLE2 compound
-// files with one stream, and the parts of a minimal .xlsx.
+// files of a few streams, and the parts of a minimal .xlsx.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <minizip/zip.h>
@@ -85,15 +86,22 @@ inline Parts xlsx(const std::string& sheetData, const std::string& sharedStrings
     return p;
 }
 
-// An OLE2 compound file (512-byte sectors, version 3) holding one stream of at least 4096
-// bytes, so that it lives in regular sectors: FAT sectors first, then the directory, then the
-// stream. Streams up to some 6 MB fit the header's FAT list.
-inline std::string compoundFile(const std::string& streamName, std::string stream)
+// An OLE2 compound file (version 3, 512-byte sectors): header, the FAT sectors, one directory
+// sector, then the streams. Each stream is padded to at least 4096 bytes, so that it lives in
+// regular sectors and never in the mini stream. At most three streams, and no more than the
+// header's 109 FAT sectors hold (some 7 MB); empty when they do not fit.
+inline std::string compoundFile(const Parts& streams)
 {
-    if (stream.size() < 4096)
-        stream.resize(4096, '\0');
-    const std::uint32_t dataSectors = static_cast<std::uint32_t>((stream.size() + 511) / 512);
-    stream.resize(dataSectors * 512, '\0');
+    constexpr std::uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD;
+    if (streams.size() > 3)
+        return {};
+    std::string data;
+    std::uint32_t dataSectors = 0;
+    for (const auto& [name, stream] : streams) {
+        const std::size_t padded = std::max<std::size_t>(4096, (stream.size() + 511) / 512 * 512);
+        data += stream + std::string(padded - stream.size(), '\0');
+        dataSectors += static_cast<std::uint32_t>(padded / 512);
+    }
     std::uint32_t fatSectors = 1;
     while (fatSectors * 128 < fatSectors + 1 + dataSectors)
         ++fatSectors;
@@ -112,40 +120,48 @@ inline std::string compoundFile(const std::string& streamName, std::string strea
     put32(header, 0x2C, fatSectors);
     put32(header, 0x30, fatSectors); // the directory follows the FAT
     put32(header, 0x38, 4096);       // mini stream cutoff
-    put32(header, 0x3C, 0xFFFFFFFE); // no mini FAT
-    put32(header, 0x44, 0xFFFFFFFE); // no DIFAT sectors
+    put32(header, 0x3C, kEnd);       // no mini FAT
+    put32(header, 0x44, kEnd);       // no DIFAT sectors
     for (std::uint32_t i = 0; i < 109; ++i)
-        put32(header, 0x4C + 4 * i, i < fatSectors ? i : 0xFFFFFFFF);
+        put32(header, 0x4C + 4 * i, i < fatSectors ? i : kFree);
 
     std::string fat(fatSectors * 512, '\xFF');
     for (std::uint32_t i = 0; i < fatSectors; ++i)
-        put32(fat, 4 * i, 0xFFFFFFFD);
-    put32(fat, 4 * fatSectors, 0xFFFFFFFE); // directory, one sector
-    const std::uint32_t firstData = fatSectors + 1;
-    for (std::uint32_t i = 0; i < dataSectors; ++i)
-        put32(fat, 4 * (firstData + i), i + 1 == dataSectors ? 0xFFFFFFFE : firstData + i + 1);
+        put32(fat, 4 * i, kFatSector);
+    put32(fat, 4 * fatSectors, kEnd); // directory, one sector
 
+    // The root's child is the first stream; each stream's right sibling is the next one.
     std::string dir(512, '\0');
-    auto entry = [&](int index, const std::string& name, int type, std::uint32_t start, std::uint32_t size) {
-        const std::size_t at = static_cast<std::size_t>(index) * 128;
-        for (std::size_t i = 0; i < name.size(); ++i)
+    auto entry = [&](std::size_t index, const std::string& name, int type, std::uint32_t start,
+                     std::uint32_t size, std::uint32_t child, std::uint32_t right) {
+        const std::size_t at = index * 128;
+        for (std::size_t i = 0; i < name.size() && i < 31; ++i)
             put16(dir, at + 2 * i, static_cast<unsigned char>(name[i]));
-        put16(dir, at + 0x40, static_cast<std::uint16_t>(2 * (name.size() + 1)));
+        put16(dir, at + 0x40, static_cast<std::uint16_t>(2 * (std::min<std::size_t>(name.size(), 31) + 1)));
         dir[at + 0x42] = static_cast<char>(type);
-        put32(dir, at + 0x44, 0xFFFFFFFF);
-        put32(dir, at + 0x48, 0xFFFFFFFF);
-        put32(dir, at + 0x4C, index == 0 ? 1 : 0xFFFFFFFF);
+        dir[at + 0x43] = 1; // black
+        put32(dir, at + 0x44, kFree);
+        put32(dir, at + 0x48, right);
+        put32(dir, at + 0x4C, child);
         put32(dir, at + 0x74, start);
         put32(dir, at + 0x78, size);
     };
-    entry(0, "Root Entry", 5, 0xFFFFFFFE, 0);
-    entry(1, streamName, 2, firstData, static_cast<std::uint32_t>(stream.size()));
-    for (int i = 2; i < 4; ++i) {
-        put32(dir, i * 128 + 0x44, 0xFFFFFFFF);
-        put32(dir, i * 128 + 0x48, 0xFFFFFFFF);
-        put32(dir, i * 128 + 0x4C, 0xFFFFFFFF);
+    entry(0, "Root Entry", 5, kEnd, 0, streams.empty() ? kFree : 1, kFree);
+    std::uint32_t next = fatSectors + 1;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const std::string& stream = streams[i].second;
+        const std::uint32_t size = static_cast<std::uint32_t>(std::max<std::size_t>(4096, stream.size()));
+        const std::uint32_t sectors = (size + 511) / 512;
+        for (std::uint32_t s = 0; s < sectors; ++s)
+            put32(fat, 4 * (next + s), s + 1 < sectors ? next + s + 1 : kEnd);
+        entry(i + 1, streams[i].first, 2, next, size, kFree,
+              i + 1 < streams.size() ? static_cast<std::uint32_t>(i + 2) : kFree);
+        next += sectors;
     }
-    return header + fat + dir + stream;
+    for (std::size_t i = streams.size() + 1; i < 4; ++i)
+        for (std::size_t id : {0x44, 0x48, 0x4C})
+            put32(dir, i * 128 + id, kFree);
+    return header + fat + dir + data;
 }
 
 // A BIFF record.
@@ -181,7 +197,7 @@ inline bool writeFuzzInput(const std::string& format, std::string input, const s
         return writeZip(
             path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", input}});
     if (format == "xls" && input.compare(0, 4, "\xD0\xCF\x11\xE0") != 0) {
-        const std::string file = compoundFile("Workbook", input);
+        const std::string file = compoundFile({{"Workbook", input}});
         return !file.empty() && writeBytes(path, file);
     }
     return writeBytes(path, input);

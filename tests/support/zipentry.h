@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <pugixml.hpp>
 #include <unzip.h>
 
 // One member of a zip container (an .xlsx part), or an empty array when it is not there.
@@ -23,4 +24,13 @@ inline QByteArray zipEntry(const QString& zipPath, const char* member)
     }
     unzClose(zip);
     return out;
+}
+
+// One member of a zip container read as XML; an empty document when it is not there.
+inline pugi::xml_document zipXml(const QString& zipPath, const char* member)
+{
+    pugi::xml_document doc;
+    const QByteArray xml = zipEntry(zipPath, member);
+    doc.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
+    return doc;
 }

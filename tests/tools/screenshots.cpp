@@ -9,9 +9,8 @@
 #include "gui/shell/application.h"
 #include "gui/spreadsheet/binding.h"
 #include "gui/ticker.h"
+#include "namelistbook.h"
 #include "testenv.h"
-#include "workbook/workbook.h"
-#include "workbook/xlsxwrite.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,12 +25,11 @@
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 namespace {
 
 // A class of eighteen in three groups, as a teacher would fill the template.
-const char* const kRows[][2] = {
+const NameRows kRows = {
     {"第一组", "张伟"}, {"第一组", "王芳"}, {"第一组", "李娜"}, {"第一组", "刘洋"}, {"第一组", "陈静"},
     {"第一组", "杨帆"}, {"第二组", "赵磊"}, {"第二组", "黄敏"}, {"第二组", "周杰"}, {"第二组", "吴昊"},
     {"第二组", "徐丽"}, {"第二组", "孙浩"}, {"第三组", "马超"}, {"第三组", "朱琳"}, {"第三组", "胡军"},
@@ -42,33 +40,6 @@ const char* const kRows[][2] = {
 {
     std::fprintf(stderr, "screenshots: %s\n", qPrintable(why));
     std::exit(1);
-}
-
-wb::Cell text(const char* s)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Text;
-    c.text = s;
-    return c;
-}
-
-void writeNameList(const QString& path)
-{
-    wb::Workbook book;
-    book.sheets.emplace_back();
-    wb::Sheet& sheet = book.sheets.back();
-    sheet.name = "基础数据";
-    sheet.setCell(1, 1, text("组别/类别"));
-    sheet.setCell(1, 2, text("姓名/代码"));
-    int row = 2;
-    for (const auto& r : kRows) {
-        sheet.setCell(row, 1, text(r[0]));
-        sheet.setCell(row, 2, text(r[1]));
-        ++row;
-    }
-    const std::string error = wb::writeXlsx(path.toStdString(), book);
-    if (!error.empty())
-        die(QStringLiteral("cannot write %1: %2").arg(path, QString::fromStdString(error)));
 }
 
 // Lets the window settle (show, layout, paint) before it is grabbed.
@@ -119,13 +90,14 @@ int main(int argc, char* argv[])
     settle(main);
 
     const QString book = env.path(QStringLiteral("名单.xlsx"));
-    writeNameList(book);
+    if (const std::string error = writeNameList(book, kRows); !error.empty())
+        die(QStringLiteral("cannot write %1: %2").arg(book, QString::fromStdString(error)));
     env.desktop.answerFile(book);
     main->importAction->trigger();
     if (!env.desktop.messages.isEmpty())
         die(QStringLiteral("the import said: %1").arg(env.desktop.messageTexts().join(" / ")));
-    if (env.shell->state().PoolRemaining != static_cast<int>(std::size(kRows)))
-        die(QStringLiteral("the import read %1 names").arg(env.shell->state().PoolRemaining));
+    if (env.shell->drawState().PoolRemaining != static_cast<int>(kRows.size()))
+        die(QStringLiteral("the import read %1 names").arg(env.shell->drawState().PoolRemaining));
 
     // Five names drawn by hand from the whole list, without repeats.
     auto click = [main] { QTest::mouseClick(main->startButton, Qt::LeftButton); };
@@ -161,7 +133,7 @@ int main(int argc, char* argv[])
     settle(main);
 
     main->settingsAction->trigger();
-    QWidget* settings = env.shell->window(WindowKey::Settings);
+    QWidget* settings = env.shell->findWindow(WindowKey::Settings);
     if (!settings)
         die(QStringLiteral("the settings window did not open"));
     save(settings, out.filePath(QStringLiteral("settings.png")));
@@ -179,7 +151,7 @@ int main(int argc, char* argv[])
     settings->close();
 
     env.shell->bringUp(WindowKey::Privileged);
-    auto* privileged = qobject_cast<PrivilegedWindow*>(env.shell->window(WindowKey::Privileged));
+    auto* privileged = qobject_cast<PrivilegedWindow*>(env.shell->findWindow(WindowKey::Privileged));
     if (!privileged)
         die(QStringLiteral("the privileged settings did not open"));
     settle(privileged);

@@ -1,3 +1,4 @@
+#include "everycell.h"
 #include "workbook/detail.h"
 #include "workbook/workbook.h"
 #include "workbookfixtures.h"
@@ -40,26 +41,6 @@ std::string biff8Workbook(const std::string& extraGlobals)
     using fixtures::record;
     return record(0x0809, std::string("\x00\x06\x05\x00\x00\x00\x00\x00", 8)) + extraGlobals +
            record(0x000A, "");
-}
-
-// Everything a read gives, cell by cell, so that two reads can be compared as text.
-std::string everything(const wb::ReadResult& r, int firstColumn = 1, int lastColumn = 16384)
-{
-    std::string out = std::to_string(static_cast<int>(r.error)) + "\n";
-    if (!r.workbook)
-        return out;
-    for (const wb::Sheet& sheet : r.workbook->sheets) {
-        out += "[" + sheet.name + "]\n";
-        for (int row = 1; row <= sheet.lastRow(); ++row)
-            sheet.forEachInRow(row, [&](int column, const wb::Cell& cell) {
-                if (column < firstColumn || column > lastColumn)
-                    return;
-                out += std::to_string(row) + "," + std::to_string(column) + "," +
-                       std::to_string(static_cast<int>(cell.type)) + "," + std::to_string(cell.sharedString) +
-                       ":" + wb::cellText(cell) + "\n";
-            });
-    }
-    return out;
 }
 
 wb::ReadResult readZip(const std::string& path, const wb::ReadLimits& limits, const wb::detail::Streaming& s)
@@ -145,11 +126,11 @@ private Q_SLOTS:
             zipFile({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<a/>"}}),
             F::Zip);
         add("other zip", zipFile({{"readme.txt", "hello"}}), F::Zip);
-        add("xls", bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")), ".xls"), F::Xls);
-        add("biff5 xls", bytesFile(fixtures::compoundFile("Book", biff8Workbook("")), ".xls"), F::Xls);
-        add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"),
+        add("xls", bytesFile(fixtures::compoundFile({{"Workbook", biff8Workbook("")}}), ".xls"), F::Xls);
+        add("biff5 xls", bytesFile(fixtures::compoundFile({{"Book", biff8Workbook("")}}), ".xls"), F::Xls);
+        add("encrypted xlsx", bytesFile(fixtures::compoundFile({{"EncryptionInfo", "x"}}), ".xlsx"),
             F::EncryptedOoxml);
-        add("word document", bytesFile(fixtures::compoundFile("WordDocument", "x"), ".xls"), F::Cfb);
+        add("word document", bytesFile(fixtures::compoundFile({{"WordDocument", "x"}}), ".xls"), F::Cfb);
         add("biff2",
             bytesFile(std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8) + std::string(64, '\0'), ".xls"),
             F::OldBiff);
@@ -336,20 +317,21 @@ private Q_SLOTS:
         add("zip of something else", zipFile({{"readme.txt", "hello"}}), E::NotAWorkbook);
         add("web page named .xls",
             bytesFile("\xEF\xBB\xBF <html><body><table></table></body></html>", ".xls"), E::NotAWorkbook);
-        add("word document", bytesFile(fixtures::compoundFile("WordDocument", "x"), ".xls"), E::NotAWorkbook);
-        add("encrypted xlsx", bytesFile(fixtures::compoundFile("EncryptionInfo", "x"), ".xlsx"),
+        add("word document", bytesFile(fixtures::compoundFile({{"WordDocument", "x"}}), ".xls"),
+            E::NotAWorkbook);
+        add("encrypted xlsx", bytesFile(fixtures::compoundFile({{"EncryptionInfo", "x"}}), ".xlsx"),
             E::Encrypted);
         add("xls with FILEPASS",
-            bytesFile(fixtures::compoundFile("Workbook",
-                                             biff8Workbook(fixtures::record(0x002F, std::string(6, '\1')))),
+            bytesFile(fixtures::compoundFile(
+                          {{"Workbook", biff8Workbook(fixtures::record(0x002F, std::string(6, '\1')))}}),
                       ".xls"),
             E::Encrypted);
         add("xls without worksheets",
-            bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")), ".xls"), E::NoWorksheet);
-        add("xls stream of garbage", bytesFile(fixtures::compoundFile("Workbook", "garbage"), ".xls"),
+            bytesFile(fixtures::compoundFile({{"Workbook", biff8Workbook("")}}), ".xls"), E::NoWorksheet);
+        add("xls stream of garbage", bytesFile(fixtures::compoundFile({{"Workbook", "garbage"}}), ".xls"),
             E::Corrupt);
         add("truncated compound file",
-            bytesFile(fixtures::compoundFile("Workbook", biff8Workbook("")).substr(0, 1000), ".xls"),
+            bytesFile(fixtures::compoundFile({{"Workbook", biff8Workbook("")}}).substr(0, 1000), ".xls"),
             E::Corrupt);
         add("xlsb", zipFile({{"xl/workbook.bin", "x"}}, ".xlsb"), E::Unsupported);
         add("biff2",
@@ -509,24 +491,24 @@ private Q_SLOTS:
         QFETCH(QString, file);
         const std::string path = QFile::encodeName(file).toStdString();
         const wb::detail::Streaming whole{UINT64_MAX, {}};
-        const std::string expected = everything(readZip(path, {}, whole));
+        const std::string expected = fixtures::everyCell(readZip(path, {}, whole));
         QFETCH(QString, holds);
         QVERIFY2(QString::fromStdString(expected).contains(holds), expected.c_str());
         for (const std::size_t piece : {1, 2, 3, 7, 64, 4096, 1 << 20}) {
             wb::detail::Streaming streamed{0, [piece] { return piece; }};
-            QCOMPARE(everything(readZip(path, {}, streamed)), expected);
+            QCOMPARE(fixtures::everyCell(readZip(path, {}, streamed)), expected);
         }
         // Chunks of every size at once.
         std::size_t next = 0;
         const wb::detail::Streaming varied{0, [&next] { return next++ % 13 + 1; }};
-        QCOMPARE(everything(readZip(path, {}, varied)), expected);
+        QCOMPARE(fixtures::everyCell(readZip(path, {}, varied)), expected);
 
         wb::ReadLimits columnB;
         columnB.firstColumn = columnB.maxColumn = 2;
         const wb::ReadResult all = readZip(path, {}, whole);
         const wb::ReadResult onlyB = readZip(path, columnB, varied);
         if (all.error == wb::ReadError::None)
-            QCOMPARE(everything(onlyB), everything(all, 2, 2));
+            QCOMPARE(fixtures::everyCell(onlyB), fixtures::everyCell(all, 2, 2));
     }
 
     // Ten sheets naming one part of 3 MB share the package's budget of twice the cap, streamed or

@@ -5,29 +5,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <pugixml.hpp>
 
 namespace {
-
-wb::Cell text(const char* s)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Text;
-    c.text = s;
-    return c;
-}
 
 std::string native(const QString& path)
 {
     return path.toStdString(); // UTF-8, as the engine takes names
-}
-
-pugi::xml_document part(const QString& file, const char* member)
-{
-    pugi::xml_document doc;
-    const QByteArray xml = zipEntry(file, member);
-    doc.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
-    return doc;
 }
 
 // The template as the object model builds it.
@@ -36,8 +19,8 @@ wb::Workbook templateBook(wb::SheetStyle& style)
     wb::Workbook book;
     book.sheets.emplace_back();
     book.sheets[0].name = "基础数据";
-    book.sheets[0].setCell(1, 1, text("组别/类别"));
-    book.sheets[0].setCell(1, 2, text("姓名/代码"));
+    book.sheets[0].setCell(1, 1, wb::textCell("组别/类别"));
+    book.sheets[0].setCell(1, 2, wb::textCell("姓名/代码"));
     wb::ColumnStyle look;
     look.width = 30;
     look.fontSize = 18;
@@ -74,11 +57,11 @@ void TestWriter::templateLayout()
     const QString file = m_dir.filePath(QStringLiteral("模板.xlsx"));
     QCOMPARE(QString::fromStdString(wb::writeXlsx(native(file), book, {style})), QString());
 
-    const auto workbook = part(file, "xl/workbook.xml");
+    const auto workbook = zipXml(file, "xl/workbook.xml");
     QCOMPARE(QString::fromUtf8(workbook.select_node("//sheet").node().attribute("name").value()),
              QStringLiteral("基础数据"));
 
-    const auto sheet = part(file, "xl/worksheets/sheet1.xml");
+    const auto sheet = zipXml(file, "xl/worksheets/sheet1.xml");
     const auto format = sheet.select_node("//sheetFormatPr").node();
     QCOMPARE(format.attribute("defaultRowHeight").as_double(), 30.0);
     QVERIFY(format.attribute("customHeight").as_bool());
@@ -93,7 +76,7 @@ void TestWriter::templateLayout()
     // Stored in the file's own unit: 30 characters plus the cell padding.
     QVERIFY(col.attribute("width").as_double() >= 30 && col.attribute("width").as_double() < 31);
 
-    const auto styles = part(file, "xl/styles.xml");
+    const auto styles = zipXml(file, "xl/styles.xml");
     const auto xfs = styles.select_nodes("//cellXfs/xf");
     const auto fonts = styles.select_nodes("//fonts/font");
     auto checkStyle = [&](int index, const char* where) {
@@ -111,7 +94,7 @@ void TestWriter::templateLayout()
         checkStyle(c.attribute("s").as_int(), ref);
     }
 
-    const auto strings = part(file, "xl/sharedStrings.xml");
+    const auto strings = zipXml(file, "xl/sharedStrings.xml");
     QStringList texts;
     for (const auto& t : strings.select_nodes("//si/t"))
         texts << QString::fromUtf8(t.node().text().get());
@@ -166,18 +149,18 @@ void TestWriter::cellTypes()
     const QString file = m_dir.filePath(QStringLiteral("types.xlsx"));
     QCOMPARE(QString::fromStdString(wb::writeXlsx(native(file), book)), QString());
 
-    const auto sheet = part(file, "xl/worksheets/sheet1.xml");
+    const auto sheet = zipXml(file, "xl/worksheets/sheet1.xml");
     const auto cell = sheet.select_node("//c[@r='B3']").node();
     QVERIFY(cell);
     QCOMPARE(QByteArray(cell.attribute("t").value()), cellType);
     QByteArray v = cell.child("v").text().get();
     if (cellType == "s") {
-        const auto strings = part(file, "xl/sharedStrings.xml");
+        const auto strings = zipXml(file, "xl/sharedStrings.xml");
         v = strings.select_nodes("//si/t")[v.toUInt()].node().text().get();
     }
     QCOMPARE(v, stored);
 
-    const auto styles = part(file, "xl/styles.xml");
+    const auto styles = zipXml(file, "xl/styles.xml");
     QByteArray shownAs;
     if (const int s = cell.attribute("s").as_int()) {
         const int id =
@@ -202,7 +185,7 @@ void TestWriter::rowHeights()
     const QString file = m_dir.filePath(QStringLiteral("rows.xlsx"));
     QCOMPARE(QString::fromStdString(wb::writeXlsx(native(file), book, {style})), QString());
 
-    const auto sheet = part(file, "xl/worksheets/sheet1.xml");
+    const auto sheet = zipXml(file, "xl/worksheets/sheet1.xml");
     QMap<int, double> heights;
     for (const auto& row : sheet.select_nodes("//sheetData/row"))
         heights[row.node().attribute("r").as_int()] = row.node().attribute("ht").as_double();
@@ -240,7 +223,7 @@ void TestWriter::failures()
     wb::Workbook book;
     book.sheets.emplace_back();
     book.sheets[0].name = sheetName.toStdString();
-    book.sheets[0].setCell(1, 1, text("x"));
+    book.sheets[0].setCell(1, 1, wb::textCell("x"));
     QCOMPARE(QString::fromStdString(wb::writeXlsx(native(file), book)), reason);
 
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);

@@ -14,12 +14,6 @@ std::vector<Entry> entries(std::initializer_list<std::pair<const char*, const ch
     return out;
 }
 
-// The number that makes position(n) give p.
-float at(int p, int n)
-{
-    return (static_cast<float>(p) - 0.5f) / static_cast<float>(n);
-}
-
 DrawSelection whole(bool noRepeat = true, bool privileged = false)
 {
     return {0, QStringLiteral("全部"), noRepeat, false, privileged};

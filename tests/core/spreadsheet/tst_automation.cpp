@@ -1,3 +1,4 @@
+#include "core/names/namelist.h"
 #include "core/spreadsheet/embeddedengine.h"
 #include "workbook/cell.h"
 #include "zipentry.h"
@@ -35,22 +36,6 @@ public:
     QStringList notes;
 };
 
-wb::Cell textCell(const char* s)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Text;
-    c.text = s;
-    return c;
-}
-
-wb::Cell numberCell(double n)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Number;
-    c.number = n;
-    return c;
-}
-
 // Column A: rows 1, 2, 3, 7; column B: rows 1 to 9; column C: nothing; column D: row 65536 only.
 wb::Workbook memoryBook()
 {
@@ -60,10 +45,10 @@ wb::Workbook memoryBook()
     book.sheets[1].name = "Sheet2";
     wb::Sheet& s = book.sheets[0];
     for (int r : {1, 2, 3, 7})
-        s.setCell(r, 1, textCell("a"));
+        s.setCell(r, 1, wb::textCell("a"));
     for (int r = 1; r <= 9; ++r)
-        s.setCell(r, 2, numberCell(r));
-    s.setCell(65536, 4, textCell("last"));
+        s.setCell(r, 2, wb::numberCell(r));
+    s.setCell(65536, 4, wb::textCell("last"));
     return book;
 }
 
@@ -322,11 +307,11 @@ void TestAutomation::rangeTextsDecoding()
     QFETCH(QByteArray, utf8);
     // The same text read from a shared-string table (twice) and stored on its own.
     wb::Sheet sheet;
-    wb::Cell shared = textCell(utf8.constData());
+    wb::Cell shared = wb::textCell(utf8.constData());
     shared.sharedString = 0;
     sheet.setCell(1, 1, shared);
     sheet.setCell(2, 1, shared);
-    sheet.setCell(2, 2, textCell(utf8.constData()));
+    sheet.setCell(2, 2, wb::textCell(utf8.constData()));
     const std::vector<QString> texts = xl::rangeTexts(sheet, 1, 2, 2);
     const QString expected = QString::fromUtf8(utf8);
     QCOMPARE(texts.size(), std::size_t(4));
@@ -536,12 +521,7 @@ void TestAutomation::newWorkbookHandOver()
     QCOMPARE(host.saveQuestions, 0);
     app->setVisible(true);
     QCOMPARE(host.saveQuestions, 1);
-    xl::Worksheet& sheet = book.Sheets(1);
-    sheet.setName(QStringLiteral("基础数据"));
-    sheet.setCells(1, 1, QStringLiteral("组别/类别"));
-    sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
-    sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
-    sheet.setRowHeight(QStringLiteral("1:65536"), 30);
+    NameList::writeTemplate(book.Sheets(1));
     QVERIFY(host.opened.isEmpty());
     QVERIFY(!QFile::exists(host.savePath) || host.savePath.isEmpty());
 

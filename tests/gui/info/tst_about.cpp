@@ -20,7 +20,7 @@ class TestAbout : public QObject
     AboutWindow* showAbout()
     {
         env->shell->bringUp(WindowKey::About);
-        return qobject_cast<AboutWindow*>(env->shell->window(WindowKey::About));
+        return qobject_cast<AboutWindow*>(env->shell->findWindow(WindowKey::About));
     }
 
 private Q_SLOTS:
@@ -186,7 +186,7 @@ private Q_SLOTS:
             QVERIFY(w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
-        QVERIFY(!env->shell->window(WindowKey::About));
+        QVERIFY(!env->shell->findWindow(WindowKey::About));
         QVERIFY(env->desktop.messages.isEmpty());
         QVERIFY(env->desktop.startedPrograms.isEmpty());
     }

@@ -64,7 +64,7 @@ class TestContact : public QObject
     ContactWindow* showContact()
     {
         env->shell->bringUp(WindowKey::Contact);
-        return qobject_cast<ContactWindow*>(env->shell->window(WindowKey::Contact));
+        return qobject_cast<ContactWindow*>(env->shell->findWindow(WindowKey::Contact));
     }
 
 private Q_SLOTS:

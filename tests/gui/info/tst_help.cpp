@@ -43,7 +43,7 @@ class TestHelp : public QObject
     HelpWindow* showHelp()
     {
         env->shell->bringUp(WindowKey::Help);
-        return qobject_cast<HelpWindow*>(env->shell->window(WindowKey::Help));
+        return qobject_cast<HelpWindow*>(env->shell->findWindow(WindowKey::Help));
     }
     static int openNamed(const QString& name)
     {
@@ -84,10 +84,10 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QSize, size);
         show(which);
-        QWidget* first = env->shell->window(windowKeyOf(name));
+        QWidget* first = env->shell->findWindow(windowKeyOf(name));
         QVERIFY(first);
         show(which);
-        QCOMPARE(env->shell->window(windowKeyOf(name)), first);
+        QCOMPARE(env->shell->findWindow(windowKeyOf(name)), first);
         QCOMPARE(openNamed(name), 1);
         QVERIFY(!first->isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, button);
         show(which);
-        QPointer<QWidget> first = env->shell->window(windowKeyOf(name));
+        QPointer<QWidget> first = env->shell->findWindow(windowKeyOf(name));
         auto* label = first->findChild<QLabel*>();
         const QString designed = label->text();
         const QString labelName = label->objectName();
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(openNamed(name), 0);
 
         show(which);
-        QWidget* again = env->shell->window(windowKeyOf(name));
+        QWidget* again = env->shell->findWindow(windowKeyOf(name));
         QVERIFY(again);
         QCOMPARE(again->findChild<QLabel*>(labelName)->text(), designed);
     }
@@ -137,7 +137,7 @@ private Q_SLOTS:
 
         show(which);
         QVERIFY(main->isVisible());
-        QTest::mouseClick(env->shell->window(windowKeyOf(name))->findChild<QPushButton*>(button),
+        QTest::mouseClick(env->shell->findWindow(windowKeyOf(name))->findChild<QPushButton*>(button),
                           Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -16,7 +16,7 @@ class TestNotice : public QObject
     NoticeWindow* showNotice()
     {
         env->shell->bringUp(WindowKey::Notice);
-        return qobject_cast<NoticeWindow*>(env->shell->window(WindowKey::Notice));
+        return qobject_cast<NoticeWindow*>(env->shell->findWindow(WindowKey::Notice));
     }
     static int visiblePicture(const NoticeWindow* w)
     {
@@ -281,7 +281,7 @@ private Q_SLOTS:
         fade->fire(); // the pause after the last step
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
-        QVERIFY(!env->shell->window(WindowKey::Notice));
+        QVERIFY(!env->shell->findWindow(WindowKey::Notice));
         QCOMPARE(env->desktop.exitCalls, 0);
         QVERIFY(env->desktop.openedUrls.isEmpty());
     }

@@ -8,9 +8,10 @@
 #include "gui/main/mainwindow.h"
 #include "gui/settings/appearance.h"
 #include "gui/ticker.h"
+#include "mainwindowsteps.h"
+#include "namelistbook.h"
 #include "testenv.h"
 #include "workbook/workbook.h"
-#include "workbook/xlsxwrite.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,38 +36,9 @@
 
 namespace {
 
-using Rows = std::vector<std::pair<QString, QString>>;
+using Rows = NameRows;
 
 const Rows kRows{{"组1", "张华"}, {"组2", "小李"}, {"组1", "王五"}, {"组2", "赵六"}, {"组1", "钱七"}};
-
-float at(int p, int n)
-{
-    return (static_cast<float>(p) - 0.5f) / static_cast<float>(n);
-}
-
-wb::Cell textCell(const QString& s)
-{
-    wb::Cell c;
-    c.type = wb::Cell::Type::Text;
-    c.text = s.toStdString();
-    return c;
-}
-
-void writeNameList(const QString& path, const Rows& rows)
-{
-    wb::Workbook book;
-    wb::Sheet& s = book.sheets.emplace_back();
-    s.name = "基础数据";
-    s.setCell(1, 1, textCell(QStringLiteral("组别/类别")));
-    s.setCell(1, 2, textCell(QStringLiteral("姓名/代码")));
-    int r = 2;
-    for (const auto& [g, n] : rows) {
-        s.setCell(r, 1, textCell(g));
-        s.setCell(r, 2, textCell(n));
-        ++r;
-    }
-    QVERIFY(wb::writeXlsx(path.toStdString(), book).empty());
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -93,7 +65,8 @@ struct Program
             env.settings->save(QStringLiteral("showkfont"), displayFont);
         workbook =
             home.isEmpty() ? env.path(QStringLiteral("名单.xlsx")) : home + QStringLiteral("/名单.xlsx");
-        writeNameList(workbook, rows);
+        if (const std::string error = writeNameList(workbook, rows); !error.empty())
+            QTest::qFail(error.c_str(), __FILE__, __LINE__);
         w = env.shell->showMain();
         if (!QTest::qWaitForWindowExposed(w))
             qWarning("main window not exposed");
@@ -102,33 +75,17 @@ struct Program
     }
     ~Program() { env.desktop.verifyDone(); }
 
-    DrawState& state() { return env.shell->state(); }
+    DrawState& state() { return env.shell->drawState(); }
     Journal& journal() { return env.shell->journal(); }
     void click() { QTest::mouseClick(w->startButton, Qt::LeftButton); }
-    void pick(QComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        QVERIFY2(i >= 0, qPrintable(text));
-        box->setCurrentIndex(i);
-        Q_EMIT box->activated(i);
-    }
-    // One manual draw that stops on position p of the selection.
-    void drawAt(int p)
-    {
-        const int k = w->groupSelector->currentIndex();
-        env.random.push(
-            at(p, k >= 1 ? state().GroupRemaining[static_cast<std::size_t>(k - 1)] : state().PoolRemaining));
-        if (k < 1)
-            env.random.push(at(1, std::max(state().PresetCount, 1)));
-        click();
-        click();
-    }
+    void pick(QComboBox* box, const QString& text) { MainSteps::pick(box, text); }
+    void drawAt(int p) { MainSteps::drawAt(env, w, p); }
     QStringList lines() const { return w->resultList->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
     int inPlay() const
     {
         int n = 0;
-        for (std::int32_t r = 1; r <= env.shell->state().rowCount(); ++r)
-            n += env.shell->state().RowInPlay(r) ? 1 : 0;
+        for (std::int32_t r = 1; r <= env.shell->drawState().rowCount(); ++r)
+            n += env.shell->drawState().RowInPlay(r) ? 1 : 0;
         return n;
     }
 
@@ -452,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::keyClick(w->groupSelector, Qt::Key_PageDown);
         QVERIFY(!w->drawing());
-        QWidget* prompt = env.shell->window(WindowKey::Prompt);
+        QWidget* prompt = env.shell->findWindow(WindowKey::Prompt);
         QVERIFY(prompt && prompt->isVisible());
         prompt->close();
     }
@@ -507,7 +464,7 @@ private Q_SLOTS:
         QTemporaryDir data;
         const QString folder = data.filePath(QStringLiteral("journal"));
         const QString workbook = data.filePath(QStringLiteral("名单.xlsx"));
-        writeNameList(workbook, kRows);
+        QVERIFY(writeNameList(workbook, kRows).empty());
         QString path;
         auto env = std::make_unique<TestEnv>(folder);
         const QDateTime t0(QDate(2026, 12, 12), QTime(20, 0, 0));
@@ -528,7 +485,7 @@ private Q_SLOTS:
         QVERIFY(w && w->isVisible());
         QTRY_COMPARE(env->desktop.questions.size(), 1);
         QCOMPARE(env->desktop.questions[0], QStringLiteral("上次抽签未正常结束（已抽中 3 人），是否恢复？"));
-        DrawState& s = env->shell->state();
+        DrawState& s = env->shell->drawState();
         if (yes) {
             QTRY_COMPARE(w->resultList->toPlainText(), QStringLiteral("组2:小李\n组1:钱七\n组1:张华"));
             QCOMPARE(s.WorkbookPath, workbook);
@@ -588,7 +545,7 @@ private Q_SLOTS:
         QCOMPARE(env->desktop.questions[0], QStringLiteral("上次抽签未正常结束（已抽中 3 人），是否恢复？"));
         MainWindow* w = env->shell->mainWindow();
         QTRY_COMPARE(w->resultList->toPlainText().split(u'\n', Qt::SkipEmptyParts), drawn);
-        QCOMPARE(rowsOutOfPlay(env->shell->state()).join(u','), report[1]);
+        QCOMPARE(rowsOutOfPlay(env->shell->drawState()).join(u','), report[1]);
         QVERIFY(w->startButton->isEnabled());
         finishWindowTest(env);
     }

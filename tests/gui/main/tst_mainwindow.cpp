@@ -215,11 +215,11 @@ private Q_SLOTS:
         auto* action = w->findChild<QAction*>(command);
         QVERIFY(action);
         action->trigger();
-        QWidget* opened = m.env.shell->window(windowKeyOf(window));
+        QWidget* opened = m.env.shell->findWindow(windowKeyOf(window));
         QVERIFY(opened && opened->isVisible());
         QVERIFY(!opened->isModal());
         action->trigger();
-        QCOMPARE(m.env.shell->window(windowKeyOf(window)), opened);
+        QCOMPARE(m.env.shell->findWindow(windowKeyOf(window)), opened);
         QCOMPARE(m.env.shell->mainWindow(), w);
     }
 
@@ -259,8 +259,8 @@ private Q_SLOTS:
     void loadWithAnEmptyStore()
     {
         Main m;
-        m.env.shell->state().GroupDrawCount = {4, 2};
-        m.env.shell->state().PresetMode = QStringLiteral("顺序抽选");
+        m.env.shell->drawState().GroupDrawCount = {4, 2};
+        m.env.shell->drawState().PresetMode = QStringLiteral("顺序抽选");
         MainWindow* w = m.show();
         QCOMPARE(w->windowTitle(), ContactInfo::defaultCaption());
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Tolvane抽签程序 （By ")));
@@ -279,9 +279,9 @@ private Q_SLOTS:
         QCOMPARE(Appearance::colourValue(w->resultList), sys(0x80000008u));
         QCOMPARE(Appearance::colourValue(w->startHint), sys(0x80000012u));
         QCOMPARE(w->startHint->font().pointSizeF(), 43.0);
-        QCOMPARE(m.env.shell->state().GroupDrawCount, std::vector<std::int32_t>{});
-        QCOMPARE(m.env.shell->state().PresetMode, QString());
-        QCOMPARE(int(m.env.shell->state().AutoStopSeconds), 3);
+        QCOMPARE(m.env.shell->drawState().GroupDrawCount, std::vector<std::int32_t>{});
+        QCOMPARE(m.env.shell->drawState().PresetMode, QString());
+        QCOMPARE(int(m.env.shell->drawState().AutoStopSeconds), 3);
     }
 
     void loadStoredTexts()
@@ -293,7 +293,7 @@ private Q_SLOTS:
         MainWindow* w = m.show();
         QCOMPARE(w->titleLabel->text(), QStringLiteral("年会抽奖"));
         QCOMPARE(w->windowTitle(), QStringLiteral("我的抽签"));
-        QCOMPARE(m.env.shell->state().PresetMode, QStringLiteral("顺序抽选"));
+        QCOMPARE(m.env.shell->drawState().PresetMode, QStringLiteral("顺序抽选"));
     }
 
     // A stored font that cannot be applied falls back to its own key's default; the others
@@ -610,11 +610,11 @@ private Q_SLOTS:
             w->exitTimer->fire();
         QVERIFY(!w.isNull());
         QCOMPARE(m.env.shell->mainWindow(), w.data());
-        QVERIFY(!m.env.shell->window(WindowKey::Notice));
+        QVERIFY(!m.env.shell->findWindow(WindowKey::Notice));
         w->exitTimer->fire();
         QVERIFY(w.isNull());
         QCOMPARE(m.env.shell->mainWindow(), nullptr);
-        QWidget* notice = m.env.shell->window(WindowKey::Notice);
+        QWidget* notice = m.env.shell->findWindow(WindowKey::Notice);
         QVERIFY(notice && notice->isVisible());
     }
 
@@ -625,7 +625,7 @@ private Q_SLOTS:
         Main m;
         QPointer<MainWindow> w = m.show();
         m.env.shell->bringUp(WindowKey::Contact);
-        QPointer<QWidget> contact = m.env.shell->window(WindowKey::Contact);
+        QPointer<QWidget> contact = m.env.shell->findWindow(WindowKey::Contact);
         QVERIFY(contact && contact->isVisible());
         QTest::mouseClick(w->closeButton, Qt::LeftButton);
         contact->close();
@@ -638,7 +638,7 @@ private Q_SLOTS:
         QVERIFY(w.isNull());
         QCoreApplication::processEvents();
         QCOMPARE(m.env.desktop.quitCalls, 0);
-        QPointer<QWidget> notice = m.env.shell->window(WindowKey::Notice);
+        QPointer<QWidget> notice = m.env.shell->findWindow(WindowKey::Notice);
         QVERIFY(notice && notice->isVisible());
 
         notice->close(); // fades out, then closes
@@ -673,7 +673,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(m.env.desktop.quitCalls, helpOpen ? 0 : 1);
         if (helpOpen) {
-            m.env.shell->window(WindowKey::Help)->close();
+            m.env.shell->findWindow(WindowKey::Help)->close();
             QCoreApplication::processEvents();
             QCOMPARE(m.env.desktop.quitCalls, 1);
         }
@@ -711,7 +711,7 @@ private Q_SLOTS:
         w->move(260, 170);
         QTRY_COMPARE(w->frameGeometry().topLeft(), QPoint(260, 170));
         m.env.shell->bringUp(WindowKey(key));
-        QWidget* dialog = m.env.shell->window(WindowKey(key));
+        QWidget* dialog = m.env.shell->findWindow(WindowKey(key));
         QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
         const QPoint off = dialog->frameGeometry().center() - w->frameGeometry().center();
         QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
@@ -735,7 +735,7 @@ private Q_SLOTS:
         Main m;
         m.show();
         m.env.shell->bringUp(WindowKey(key));
-        QWidget* window = m.env.shell->window(WindowKey(key));
+        QWidget* window = m.env.shell->findWindow(WindowKey(key));
         QVERIFY(window);
         QHash<const QWidget*, const QLabel*> labelOf;
         const QList<QLabel*> labels = window->findChildren<QLabel*>();
@@ -786,7 +786,7 @@ private Q_SLOTS:
     void showAgainStartsAfresh()
     {
         Main m;
-        DrawState& s = m.env.shell->state();
+        DrawState& s = m.env.shell->drawState();
         s.rebuildPools({{QStringLiteral("组1"), QStringLiteral("张华")},
                         {QStringLiteral("组1"), QStringLiteral("李四")}});
         s.WorkbookPath = QStringLiteral("/data/names.xlsx");

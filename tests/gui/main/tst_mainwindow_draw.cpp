@@ -3,6 +3,7 @@
 #include "gui/main/mainwindow.h"
 #include "gui/settings/appearance.h"
 #include "gui/ticker.h"
+#include "mainwindowsteps.h"
 #include "testenv.h"
 
 #include <QComboBox>
@@ -46,11 +47,6 @@ double chiSquare(const std::map<QString, int>& counts, const std::map<QString, d
     return sum;
 }
 
-float at(int p, int n)
-{
-    return (static_cast<float>(p) - 0.5f) / static_cast<float>(n);
-}
-
 // A window over a pool filled the way an import fills it.
 struct Draw
 {
@@ -74,15 +70,9 @@ struct Draw
             w->startButton->setEnabled(true);
         }
     }
-    DrawState& state() { return env.shell->state(); }
+    DrawState& state() { return env.shell->drawState(); }
     void click() { QTest::mouseClick(w->startButton, Qt::LeftButton); }
-    void pick(QComboBox* box, const QString& text)
-    {
-        const int i = box->findText(text);
-        QVERIFY2(i >= 0, qPrintable(text));
-        box->setCurrentIndex(i);
-        Q_EMIT box->activated(i);
-    }
+    void pick(QComboBox* box, const QString& text) { MainSteps::pick(box, text); }
     void roll(int steps)
     {
         for (int i = 0; i < steps; ++i)
@@ -97,17 +87,7 @@ struct Draw
         s.PresetCount = static_cast<std::int32_t>(s.PresetList.size());
         s.PresetMode = QString::fromUtf8(mode);
     }
-    // One manual draw: the start picks whole-pool row p (or group position p), then stops.
-    void drawAt(int p)
-    {
-        const int k = w->groupSelector->currentIndex();
-        env.random.push(
-            at(p, k >= 1 ? state().GroupRemaining[static_cast<std::size_t>(k - 1)] : state().PoolRemaining));
-        if (k < 1)
-            env.random.push(at(1, std::max(state().PresetCount, 1)));
-        click();
-        click();
-    }
+    void drawAt(int p) { MainSteps::drawAt(env, w, p); }
     QString results() const { return w->resultList->toPlainText(); }
 
     TestEnv env;

@@ -5,6 +5,7 @@
 #include "badworkbooks.h"
 #include "gui/main/mainwindow.h"
 #include "gui/spreadsheet/binding.h"
+#include "mainwindowsteps.h"
 #include "systemprobe.h"
 #include "testenv.h"
 
@@ -22,6 +23,7 @@
 namespace {
 
 using BadWorkbooks::Rows;
+using MainSteps::items;
 using Way = ImportWay;
 
 const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
@@ -45,14 +47,6 @@ std::vector<Entry> entries(const Rows& rows)
     return out;
 }
 
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 // Everything an unsuccessful reading must leave as it was.
 struct Snapshot
 {
@@ -70,7 +64,7 @@ struct Snapshot
 
     static Snapshot of(Shell& shell, MainWindow* main)
     {
-        const DrawState& s = shell.state();
+        const DrawState& s = shell.drawState();
         return {s.NamePool,
                 s.PoolRemaining,
                 s.GroupIndex,
@@ -141,15 +135,9 @@ bool build(const QString& kind, const QString& path)
 
 } // namespace
 
-class TestBadInput : public QObject
+class TestBadInput : public QObject, MainWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnv> env;
-    MainWindow* main = nullptr;
-
-    Shell& shell() { return *env->shell; }
-    DrawState& state() { return env->shell->state(); }
 
     void importGood(const QString& path)
     {
@@ -159,11 +147,20 @@ class TestBadInput : public QObject
         QCOMPARE(env->desktop.messageTexts(), QStringList{});
         QCOMPARE(state().NamePool, entries(kOld));
         // One drawn line, so that a reload that wrongly went ahead would show in the list.
-        main->startButton->click();
-        if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
-            roll->fire();
-        main->startButton->click();
+        MainSteps::drawOnce(main);
         QVERIFY(!main->resultList->toPlainText().isEmpty());
+    }
+
+    // Why this system cannot hold a fixture of kind, or null.
+    static const char* unsupported(const QString& kind)
+    {
+        if (kind == QLatin1String("fifo") && !SystemProbe::hasFifos())
+            return "this system has no named pipes in its file tree";
+#ifdef Q_OS_WIN
+        if (kind == QLatin1String("unreadable"))
+            return "Windows keeps who may read a file in its access lists, not in a mode";
+#endif
+        return nullptr;
     }
 
     // Root reads a file whatever its mode says. What even root cannot read is a write-only
@@ -216,12 +213,8 @@ class TestBadInput : public QObject
         importGood(env->path(QStringLiteral("原名单.xlsx")));
         const QString path = env->path(file);
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        if (kind == QLatin1String("fifo") && !SystemProbe::hasFifos())
-            QSKIP("this system has no named pipes in its file tree");
-#ifdef Q_OS_WIN
-        if (kind == QLatin1String("unreadable"))
-            QSKIP("Windows keeps who may read a file in its access lists, not in a mode");
-#endif
+        if (const char* why = unsupported(kind))
+            QSKIP(why);
         QVERIFY2(build(kind, path), "fixture not written");
         if (readableAnyway(kind, path))
             QSKIP("this user reads a file of mode 000 and finds no file it cannot read");
@@ -237,7 +230,7 @@ class TestBadInput : public QObject
             main->importAction->trigger();
         } else {
             shell().bringUp(WindowKey::Prompt);
-            QWidget* prompt = shell().window(WindowKey::Prompt);
+            QWidget* prompt = shell().findWindow(WindowKey::Prompt);
             QVERIFY(prompt);
             prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
         }
@@ -322,21 +315,11 @@ class TestBadInput : public QObject
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        shell().spreadsheet().DetectSpreadsheetApp();
-        main = shell().showMain();
-        env->desktop.messages.clear();
+        start();
     }
     void cleanup()
     {
-        env->desktop.verifyDone();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList stray;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != main)
-                stray << w->objectName();
-        QCOMPARE(stray, QStringList{});
-        env.reset();
+        finish();
     }
 
     void importMatrix_data()
@@ -373,12 +356,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         importGood(path);
         QVERIFY(QFile::remove(path));
-        if (kind == QLatin1String("fifo") && !SystemProbe::hasFifos())
-            QSKIP("this system has no named pipes in its file tree");
-#ifdef Q_OS_WIN
-        if (kind == QLatin1String("unreadable"))
-            QSKIP("Windows keeps who may read a file in its access lists, not in a mode");
-#endif
+        if (const char* why = unsupported(kind))
+            QSKIP(why);
         QVERIFY2(build(kind, path), "fixture not written");
         if (readableAnyway(kind, path))
             QSKIP("this user reads a file of mode 000 and finds no file it cannot read");

@@ -146,7 +146,7 @@ private Q_SLOTS:
             import(Way::Menu, kFirst);
         QStringList seen;
         w->sheets.onOpen = [&] {
-            QWidget* n = w->shell().window(windowKeyOf(notice));
+            QWidget* n = w->shell().findWindow(windowKeyOf(notice));
             seen << (n && n->isVisible() ? n->findChild<QLabel*>(QStringLiteral("Label1"))->text()
                                          : QString());
         };
@@ -155,7 +155,7 @@ private Q_SLOTS:
         else
             import(Way::Menu, kFirst);
         QCOMPARE(seen, QStringList{text});
-        QVERIFY(!w->shell().window(windowKeyOf(notice)));
+        QVERIFY(!w->shell().findWindow(windowKeyOf(notice)));
     }
 
     void menuImportWithoutStoredPresetZeroesTheCount()
@@ -179,14 +179,14 @@ private Q_SLOTS:
 
         // 开始 before any import brings up the prompt, and nothing else.
         w->main->startButton->click();
-        auto* prompt = w->shell().window(WindowKey::Prompt);
+        auto* prompt = w->shell().findWindow(WindowKey::Prompt);
         QVERIFY(prompt && prompt->isVisible());
         QCOMPARE(w->main->startButton->text(), QStringLiteral("开 始"));
 
         w->desktop().answerFile(kFirst);
         prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
         NameDataWorld::settle();
-        QVERIFY(!w->shell().window(WindowKey::Prompt));
+        QVERIFY(!w->shell().findWindow(WindowKey::Prompt));
         QCOMPARE(w->state().PoolRemaining, 5);
         QCOMPARE(w->groupItems(), (QStringList{"全部", "一组", "二组", "三组"}));
         // The prompt's way leaves the preset and exclusion fields alone.
@@ -280,8 +280,8 @@ private Q_SLOTS:
 
         QStringList noticeSeen;
         w->desktop().onMessage = [&](const FakeDesktop::Message&) {
-            noticeSeen << (w->shell().window(WindowKey::Loading) ? QStringLiteral("up")
-                                                                 : QStringLiteral("gone"));
+            noticeSeen << (w->shell().findWindow(WindowKey::Loading) ? QStringLiteral("up")
+                                                                     : QStringLiteral("gone"));
         };
         w->desktop().answerFile(QStringLiteral("/data/empty.xlsx"));
         import(way, thenCancel ? QString() : kSecond);
@@ -301,7 +301,7 @@ private Q_SLOTS:
                                    "Quit",    "close",         "release"};
         QCOMPARE(w->sheets.log.mid(0, rejected.size()), rejected);
         QCOMPARE(w->sheets.liveApps, 0);
-        QVERIFY(!w->shell().window(WindowKey::Loading));
+        QVERIFY(!w->shell().findWindow(WindowKey::Loading));
     }
 
     // An import is all or nothing: a workbook that cannot be opened or read leaves the earlier
@@ -356,7 +356,7 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QDir::toNativeSeparators(path)) && text.contains(reason), qPrintable(text));
         QVERIFY(Snapshot(*w) == before);
         QCOMPARE(w->sheets.liveApps, 0);
-        QVERIFY(!w->shell().window(WindowKey::Loading));
+        QVERIFY(!w->shell().findWindow(WindowKey::Loading));
         QVERIFY(w->main->isVisible());
     }
 
@@ -615,12 +615,14 @@ private Q_SLOTS:
     void templateFromThePromptEndsTheProgram()
     {
         w->shell().bringUp(WindowKey::Prompt);
-        auto* create = w->shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
+        auto* create =
+            w->shell().findWindow(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
         QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
         QCOMPARE(w->desktop().exitCalls, 1);
         QCOMPARE(w->sheets.added.size(), std::size_t(1));
         QCOMPARE(w->sheets.added[0]->sheets.front()->Cells(1, 2), QStringLiteral("姓名/代码"));
-        QVERIFY(!w->shell().window(WindowKey::Prompt) || !w->shell().window(WindowKey::Prompt)->isVisible());
+        QVERIFY(!w->shell().findWindow(WindowKey::Prompt) ||
+                !w->shell().findWindow(WindowKey::Prompt)->isVisible());
     }
 
     void failedTemplateKeepsTheProgramRunning_data()

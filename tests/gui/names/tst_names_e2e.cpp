@@ -6,6 +6,8 @@
 #include "gui/names/privilegedwindow.h"
 #include "gui/names/rangeimportwindow.h"
 #include "gui/spreadsheet/binding.h"
+#include "mainwindowsteps.h"
+#include "namelistbook.h"
 #include "testenv.h"
 #include "workbook/workbook.h"
 #include "workbook/xlsxwrite.h"
@@ -20,8 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
-#include <pugixml.hpp>
 
+using MainSteps::items;
 using Way = ImportWay;
 
 namespace {
@@ -51,81 +53,18 @@ std::string native(const QString& path)
     return path.toStdString(); // UTF-8, as the engine takes names
 }
 
-// A name list: header, then (group, name) rows, in a first sheet of the given name.
-void writeNameList(const QString& path, const std::vector<std::pair<QString, QString>>& rows,
-                   const char* sheetName = "基础数据")
-{
-    wb::Workbook book;
-    book.sheets.emplace_back();
-    wb::Sheet& s = book.sheets.back();
-    s.name = sheetName;
-    s.setCell(1, 1, textCell(QStringLiteral("组别/类别")));
-    s.setCell(1, 2, textCell(QStringLiteral("姓名/代码")));
-    int r = 2;
-    for (const auto& [g, n] : rows) {
-        s.setCell(r, 1, textCell(g));
-        s.setCell(r, 2, textCell(n));
-        ++r;
-    }
-    QVERIFY(wb::writeXlsx(native(path), book).empty());
-}
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-pugi::xml_document part(const QString& file, const char* member)
-{
-    pugi::xml_document doc;
-    const QByteArray xml = zipEntry(file, member);
-    doc.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
-    return doc;
-}
-
 } // namespace
 
-class TestNamesEndToEnd : public QObject
+class TestNamesEndToEnd : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnv> env;
-    MainWindow* main = nullptr;
-
-    Shell& shell() { return *env->shell; }
-    DrawState& state() { return env->shell->state(); }
-    void draw()
-    {
-        main->startButton->click();
-        if (Ticker* roll = main->rollTicker(); roll && roll->isEnabled())
-            roll->fire();
-        main->startButton->click();
-    }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        // As at start-up: only the embedded engine answers, under "Excel.Application".
-        shell().spreadsheet().DetectSpreadsheetApp();
-        main = shell().showMain();
-        env->desktop.messages.clear();
-    }
-    void cleanup()
-    {
-        env->desktop.verifyDone();
-        settle();
-        QStringList stray;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != main)
-                stray << w->objectName();
-        QCOMPARE(stray, QStringList{});
-        env.reset();
-    }
+    // Only the embedded engine answers, under "Excel.Application".
+    void init() { start(); }
+    void cleanup() { finish(); }
 
     // The committed fixture holds numbers, a boolean, a date and a gap in column A: every value
     // becomes the engine's text of it, and the menu reads down to the longer column.
@@ -148,13 +87,13 @@ private Q_SLOTS:
     void importFromThePromptStopsAtColumnA()
     {
         main->startButton->click();
-        QWidget* prompt = shell().window(WindowKey::Prompt);
+        QWidget* prompt = shell().findWindow(WindowKey::Prompt);
         QVERIFY(prompt);
         env->desktop.answerFile(testDataDir() + QStringLiteral("/sheets_names.xlsx"));
         prompt->findChild<QPushButton*>(QStringLiteral("导入"))->click();
         QCOMPARE(state().PoolRemaining, 5);
         QCOMPARE(items(main->groupSelector), (QStringList{"全部", "一组", "二组", "", "三组"}));
-        draw();
+        MainSteps::drawOnce(main);
         QCOMPARE(main->resultList->toPlainText().count(u':'), 1);
     }
 
@@ -179,13 +118,13 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(wb::cellText(sheet.cell(1, 2))), QStringLiteral("姓名/代码"));
         QCOMPARE(sheet.lastRow(), 1);
 
-        const auto xml = part(saved, "xl/worksheets/sheet1.xml");
+        const auto xml = zipXml(saved, "xl/worksheets/sheet1.xml");
         QCOMPARE(xml.select_node("//sheetFormatPr").node().attribute("defaultRowHeight").as_double(), 30.0);
         const auto col = xml.select_node("//cols/col").node();
         QCOMPARE(col.attribute("min").as_int(), 1);
         QCOMPARE(col.attribute("max").as_int(), 2);
         QVERIFY(col.attribute("width").as_double() >= 30);
-        const auto styles = part(saved, "xl/styles.xml");
+        const auto styles = zipXml(saved, "xl/styles.xml");
         const auto xf =
             styles.select_nodes("//cellXfs/xf")[std::size_t(col.attribute("style").as_int())].node();
         QCOMPARE(QByteArray(xf.child("alignment").attribute("horizontal").value()), QByteArray("center"));
@@ -207,7 +146,7 @@ private Q_SLOTS:
         shell().bringUp(WindowKey::Prompt);
         env->desktop.answerFile(saved);
         QPushButton* create =
-            shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
+            shell().findWindow(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"));
         QVERIFY_THROWS_EXCEPTION(FakeDesktop::ExitCalled, create->click());
         // Nothing runs after the end, so the file had to be there before it.
         QVERIFY(QFile::exists(saved));
@@ -233,7 +172,7 @@ private Q_SLOTS:
         env->desktop.openFileResult = false;
         shell().bringUp(WindowKey::Prompt);
         env->desktop.answerFile(chooseAPlace ? saved : QString());
-        shell().window(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"))->click();
+        shell().findWindow(WindowKey::Prompt)->findChild<QPushButton*>(QStringLiteral("创建"))->click();
         QCOMPARE(env->desktop.exitCalls, 0);
         QCOMPARE(env->desktop.messages.size(), 1);
         const QString text = env->desktop.messages[0].text;
@@ -247,8 +186,8 @@ private Q_SLOTS:
             QVERIFY(env->desktop.openedFiles.isEmpty());
         }
         // Still running: 提示 stays, the main window works and the menu can try again.
-        QVERIFY(shell().window(WindowKey::Prompt) && shell().window(WindowKey::Prompt)->isVisible());
-        shell().window(WindowKey::Prompt)->close();
+        QVERIFY(shell().findWindow(WindowKey::Prompt) && shell().findWindow(WindowKey::Prompt)->isVisible());
+        shell().findWindow(WindowKey::Prompt)->close();
         QVERIFY(main->isVisible());
         env->desktop.openFileResult = true;
         env->desktop.answerFile(saved);
@@ -271,18 +210,18 @@ private Q_SLOTS:
     void reloadAfterDrawsAndAfterTheFileWentAway()
     {
         const QString file = env->path(QStringLiteral("班级.xlsx"));
-        writeNameList(file, {{"甲", "1号"}, {"乙", "2号"}, {"甲", "3号"}});
+        QVERIFY(writeNameList(file, {{"甲", "1号"}, {"乙", "2号"}, {"甲", "3号"}}).empty());
         env->desktop.answerFile(file);
         main->importAction->trigger();
-        draw();
-        draw();
+        MainSteps::drawOnce(main);
+        MainSteps::drawOnce(main);
         QCOMPARE(state().PoolRemaining, 1);
 
         main->resetButton->click();
         QCOMPARE(state().PoolRemaining, 3);
         QCOMPARE(main->resultList->toPlainText(), QString());
 
-        draw();
+        MainSteps::drawOnce(main);
         const QString drawn = main->resultList->toPlainText();
         QVERIFY(QFile::remove(file));
         main->resetButton->click();
@@ -297,7 +236,7 @@ private Q_SLOTS:
     void unreadableWorkbookKeepsTheEarlierPool()
     {
         const QString good = env->path(QStringLiteral("good.xlsx"));
-        writeNameList(good, {{"A", "a"}});
+        QVERIFY(writeNameList(good, {{"A", "a"}}).empty());
         env->desktop.answerFile(good);
         main->importAction->trigger();
         const QString broken = env->path(QStringLiteral("broken.xlsx"));
@@ -331,13 +270,13 @@ private Q_SLOTS:
         QVERIFY(wb::writeXlsx(native(file), book).empty());
 
         main->onKeyDown(Qt::Key_M);
-        auto* p = qobject_cast<PrivilegedWindow*>(shell().window(WindowKey::Privileged));
+        auto* p = qobject_cast<PrivilegedWindow*>(shell().findWindow(WindowKey::Privileged));
         QVERIFY(p);
         env->desktop.answerFile(file);
         p->presetImportButton->click();
         // The opened workbook is shown to the user in the desktop's spreadsheet program.
         QCOMPARE(env->desktop.openedFiles, QStringList{file});
-        auto* r = qobject_cast<RangeImportWindow*>(shell().window(WindowKey::RangeImport));
+        auto* r = qobject_cast<RangeImportWindow*>(shell().findWindow(WindowKey::RangeImport));
         QVERIFY(r);
         QCOMPARE(items(r->sheetSelector), (QStringList{"说明", "特邀"}));
         r->sheetSelector->setCurrentText(QStringLiteral("特邀"));

@@ -211,15 +211,15 @@ private Q_SLOTS:
     void promptClosesAndComesBackFresh()
     {
         env->shell->bringUp(WindowKey::Prompt);
-        QWidget* first = env->shell->window(WindowKey::Prompt);
+        QWidget* first = env->shell->findWindow(WindowKey::Prompt);
         env->shell->bringUp(WindowKey::Prompt);
-        QCOMPARE(env->shell->window(WindowKey::Prompt), first);
+        QCOMPARE(env->shell->findWindow(WindowKey::Prompt), first);
         first->findChild<QAbstractButton*>(QStringLiteral("close"))->click();
         QVERIFY(!first->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!env->shell->window(WindowKey::Prompt));
+        QVERIFY(!env->shell->findWindow(WindowKey::Prompt));
         env->shell->bringUp(WindowKey::Prompt);
-        QVERIFY(env->shell->window(WindowKey::Prompt)->isVisible());
+        QVERIFY(env->shell->findWindow(WindowKey::Prompt)->isVisible());
         QCOMPARE(env->desktop.messages.size(), 0);
     }
 };

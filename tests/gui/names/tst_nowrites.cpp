@@ -68,9 +68,9 @@ private Q_SLOTS:
 
             desktop.answerFile(input);
             main->importAction->trigger();
-            QCOMPARE(shell->state().PoolRemaining, 2);
+            QCOMPARE(shell->drawState().PoolRemaining, 2);
             main->resetButton->click();
-            QCOMPARE(shell->state().PoolRemaining, 2);
+            QCOMPARE(shell->drawState().PoolRemaining, 2);
 
             desktop.answerFile(chosenTemplate);
             main->templateAction->trigger();
@@ -78,7 +78,7 @@ private Q_SLOTS:
             QTRY_COMPARE(desktop.openedFiles.size(), 1);
 
             shell->bringUp(WindowKey::Settings);
-            auto* window = qobject_cast<SettingsWindow*>(shell->window(WindowKey::Settings));
+            auto* window = qobject_cast<SettingsWindow*>(shell->findWindow(WindowKey::Settings));
             QVERIFY(window);
             window->okButton->click();
             QCOMPARE(desktop.messageTexts(),

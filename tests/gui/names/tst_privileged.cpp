@@ -39,11 +39,11 @@ class TestPrivileged : public QObject
     PrivilegedWindow* openPrivileged()
     {
         w->main->onKeyDown(Qt::Key_M);
-        return qobject_cast<PrivilegedWindow*>(w->shell().window(WindowKey::Privileged));
+        return qobject_cast<PrivilegedWindow*>(w->shell().findWindow(WindowKey::Privileged));
     }
     RangeImportWindow* rangeWindow()
     {
-        return qobject_cast<RangeImportWindow*>(w->shell().window(WindowKey::RangeImport));
+        return qobject_cast<RangeImportWindow*>(w->shell().findWindow(WindowKey::RangeImport));
     }
     QString stored(const char* key) { return w->env.settings->read(QString::fromUtf8(key)); }
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(p->listTabs->tabText(p->listTabs->currentIndex()), QStringLiteral("排除名单"));
         // A second M brings up the same window.
         w->main->onKeyDown(Qt::Key_M);
-        QCOMPARE(w->shell().window(WindowKey::Privileged), p);
+        QCOMPARE(w->shell().findWindow(WindowKey::Privileged), p);
         p->closeButton->click();
     }
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(w->state().PresetMode, QStringLiteral("随机抽选"));
         QCOMPARE(w->desktop().messages.size(), 0);
         NameDataWorld::settle();
-        QVERIFY(!w->shell().window(WindowKey::Privileged));
+        QVERIFY(!w->shell().findWindow(WindowKey::Privileged));
     }
 
     void confirmWithEmptyModeStoresListOrder()
@@ -223,10 +223,10 @@ private Q_SLOTS:
         QCOMPARE(stored("cxmd"), QString());
         QCOMPARE(w->state().PresetCount, 0);
         NameDataWorld::settle();
-        QVERIFY(!w->shell().window(WindowKey::Privileged));
+        QVERIFY(!w->shell().findWindow(WindowKey::Privileged));
         // Shown again, the window starts from what is stored.
         QCOMPARE(openPrivileged()->presetListEdit->toPlainText(), QString());
-        w->shell().window(WindowKey::Privileged)->close();
+        w->shell().findWindow(WindowKey::Privileged)->close();
     }
 
     void exclusionImportIsNotOffered()
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(r && r->isVisible());
         QVERIFY(!w->main->isVisible());
         QVERIFY(!p->isVisible());
-        QVERIFY(!w->shell().window(WindowKey::Loading));
+        QVERIFY(!w->shell().findWindow(WindowKey::Loading));
         QCOMPARE(r->sheetSelector->currentText(), QStringLiteral("请选择工作表名称"));
         QCOMPARE(r->sheetSelector->count(), 2);
         QCOMPARE(r->sheetSelector->itemText(0), QStringLiteral("封面"));
@@ -522,7 +522,7 @@ private Q_SLOTS:
         QVERIFY(p->isVisible() && w->main->isVisible());
         QCOMPARE(w->state().WorkbookPath, QStringLiteral("/data/imported.xlsx"));
         QCOMPARE(w->sheets.liveApps, 0);
-        QVERIFY(!w->shell().window(WindowKey::Loading));
+        QVERIFY(!w->shell().findWindow(WindowKey::Loading));
         p->closeButton->click();
     }
 };

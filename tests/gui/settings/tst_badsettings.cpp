@@ -223,16 +223,16 @@ private Q_SLOTS:
         env->shell = std::make_unique<Shell>(env->desktop, *env->settings, env->random);
         show();
         main->onKeyDown(Qt::Key_M);
-        auto* privileged = qobject_cast<PrivilegedWindow*>(env->shell->window(WindowKey::Privileged));
+        auto* privileged = qobject_cast<PrivilegedWindow*>(env->shell->findWindow(WindowKey::Privileged));
         QVERIFY(privileged);
         privileged->presetListEdit->setPlainText(QStringLiteral("一组:张华"));
         privileged->okButton->click();
         QCOMPARE(env->desktop.messages.size(), 1);
         QVERIFY(env->desktop.messages[0].text.contains(ini));
         QCOMPARE(env->settings->read(QStringLiteral("cxmd")), QStringLiteral("一组:张华"));
-        QCOMPARE(env->shell->state().PresetCount, 1);
+        QCOMPARE(env->shell->drawState().PresetCount, 1);
         env->desktop.messages.clear();
-        if (QWidget* w = env->shell->window(WindowKey::Privileged))
+        if (QWidget* w = env->shell->findWindow(WindowKey::Privileged))
             w->close();
     }
 

@@ -97,7 +97,7 @@ void TestSettingsWindow::cleanup()
 SettingsWindow* TestSettingsWindow::open()
 {
     m_env->shell->bringUp(WindowKey::Settings);
-    return qobject_cast<SettingsWindow*>(m_env->shell->window(WindowKey::Settings));
+    return qobject_cast<SettingsWindow*>(m_env->shell->findWindow(WindowKey::Settings));
 }
 
 void TestSettingsWindow::click(QPushButton* button)
@@ -339,7 +339,7 @@ void TestSettingsWindow::pickersOpenAtRowFontAndLastColour()
 
     // A window opened afresh starts from black again.
     click(w->closeButton);
-    QTRY_VERIFY(!m_env->shell->window(WindowKey::Settings));
+    QTRY_VERIFY(!m_env->shell->findWindow(WindowKey::Settings));
     SettingsWindow* again = open();
     m_env->desktop.answerColor(std::nullopt);
     click(again->titleColourButton);
@@ -436,7 +436,7 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
 {
     MainWindow* oldMain = loadedMain(*m_env);
     const QString caption = oldMain->windowTitle();
-    m_env->shell->state().WorkbookPath = QStringLiteral("/数据/名单.xlsx");
+    m_env->shell->drawState().WorkbookPath = QStringLiteral("/数据/名单.xlsx");
     QPointer<SettingsWindow> w = open();
     // The message comes last: by then the window is closed and the new main window is up.
     bool checkedAtMessage = false;
@@ -444,7 +444,7 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
         checkedAtMessage = true;
         QVERIFY(!w || !w->isVisible());
         QVERIFY(m_env->shell->mainWindow() && m_env->shell->mainWindow()->isVisible());
-        QCOMPARE(m_env->shell->state().WorkbookPath, QString());
+        QCOMPARE(m_env->shell->drawState().WorkbookPath, QString());
     };
     QPointer<QWidget> oldMainGuard = oldMain;
     click(w->okButton);
@@ -470,7 +470,7 @@ void TestSettingsWindow::saveUntouchedKeepsSystemColours()
     QVERIFY(rebuilt && rebuilt->isVisible());
     QCOMPARE(Appearance::colourValue(rebuilt->nameDisplay), kButtonText);
     QCOMPARE(Appearance::colourValue(rebuilt->resultList), kWindowText);
-    QVERIFY(!m_env->shell->window(WindowKey::Settings));
+    QVERIFY(!m_env->shell->findWindow(WindowKey::Settings));
 }
 
 void TestSettingsWindow::saveStoresTextsAsTyped()
@@ -588,7 +588,7 @@ void TestSettingsWindow::closeStoresNothing()
 void TestSettingsWindow::openedAtMostOnce()
 {
     loadedMain(*m_env)->settingsAction->trigger();
-    SettingsWindow* first = qobject_cast<SettingsWindow*>(m_env->shell->window(WindowKey::Settings));
+    SettingsWindow* first = qobject_cast<SettingsWindow*>(m_env->shell->findWindow(WindowKey::Settings));
     QVERIFY(first && first->isVisible());
     first->titleEdit->setText(QStringLiteral("未保存"));
     SettingsWindow* second = open();
@@ -612,7 +612,7 @@ void TestSettingsWindow::saveFailureIsToldOnce()
     m_env->settings = std::make_unique<SettingsStore>(path);
     m_env->shell = std::make_unique<Shell>(m_env->desktop, *m_env->settings, m_env->random);
     QPointer<MainWindow> main = loadedMain(*m_env);
-    m_env->shell->state().WorkbookPath = QStringLiteral("/数据/名单.xlsx");
+    m_env->shell->drawState().WorkbookPath = QStringLiteral("/数据/名单.xlsx");
 
     QPointer<SettingsWindow> w = open();
     w->titleEdit->setText(QStringLiteral("新标题"));
@@ -622,7 +622,7 @@ void TestSettingsWindow::saveFailureIsToldOnce()
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->titleEdit->text(), QStringLiteral("新标题"));
     QVERIFY(main && main == m_env->shell->mainWindow());
-    QCOMPARE(m_env->shell->state().WorkbookPath, QStringLiteral("/数据/名单.xlsx"));
+    QCOMPARE(m_env->shell->drawState().WorkbookPath, QStringLiteral("/数据/名单.xlsx"));
     w->close();
 }
 

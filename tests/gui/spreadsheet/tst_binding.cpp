@@ -1,3 +1,4 @@
+#include "core/names/namelist.h"
 #include "fakedesktop.h"
 #include "gui/spreadsheet/binding.h"
 #include "zipentry.h"
@@ -262,12 +263,7 @@ void TestBinding::templateHandOver()
         xl::Application& app = binding.ConnectSpreadsheet();
         xl::Workbook& book = app.workbooks().Add();
         app.setVisible(true);
-        xl::Worksheet& sheet = book.Sheets(1);
-        sheet.setName(QStringLiteral("基础数据"));
-        sheet.setCells(1, 1, QStringLiteral("组别/类别"));
-        sheet.setCells(1, 2, QStringLiteral("姓名/代码"));
-        sheet.formatColumns(QStringLiteral("A:B"), 30, 18, xl::xlCenter, xl::xlCenter);
-        sheet.setRowHeight(QStringLiteral("1:65536"), 30);
+        NameList::writeTemplate(book.Sheets(1));
         QVERIFY(desktop.openedFiles.isEmpty());
         QCoreApplication::processEvents();
     }
