@@ -303,6 +303,28 @@ private Q_SLOTS:
         QTest::newRow("quotes and commas") << QByteArray("h\n\"a,b\",\"say \"\"hi\"\"\"\n,0012\n")
                                            << QStringLiteral("a,b\tsay \"hi\"\n\t0012\n");
         QTest::newRow("no final newline") << QByteArray("h\nx,y") << QStringLiteral("x\ty\n");
+        QTest::newRow("quotes inside a field, line ends in quotes")
+            << QByteArray("h\na\"b,\r\nc\"d,\"\"\n\"\",x\n") << QStringLiteral("ab,\r\ncd\t\n\tx\n");
+        QTest::newRow("CR alone ends a line, empty fields")
+            << QByteArray("h\rx,,y\r,z\r\r") << QStringLiteral("x\t\n\tz\n");
+        QTest::newRow("quote left open to the end")
+            << QByteArray("h\nx,\"y,\nz") << QStringLiteral("x\ty,\nz\n");
+        // Past a kilobyte the encoding check runs on four stretches at once, cut where characters
+        // start: a character across the middle cut is still UTF-8, and one GB18030 character
+        // across it makes the whole text GB18030 (read back below by the 张 in it).
+        QByteArray names = "h";
+        int count = 0;
+        for (; names.size() < 3000; ++count)
+            names += "\nx,\xE5\x90\x8D"; // 名
+        while ((static_cast<unsigned char>(names.at(names.size() / 2)) & 0xC0) != 0x80)
+            names.prepend('h');
+        QTest::newRow("long UTF-8, a character across a cut")
+            << names << QStringLiteral("x\t名\n").repeated(count);
+        QByteArray ascii = "h";
+        while (ascii.size() < 3000)
+            ascii += "\nx,y";
+        ascii.replace(ascii.size() / 2 - 1, 2, "\xD5\xC5"); // 张
+        QTest::newRow("long GB18030 by one character across a cut") << ascii << QString();
     }
     void csv()
     {
@@ -310,7 +332,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const wb::ReadResult r = wb::readWorkbook(bytesFile(bytes.toStdString(), ".csv"));
         QCOMPARE(r.error, wb::ReadError::None);
-        QCOMPARE(dump(r.workbook->sheets[0]), expected);
+        if (expected.isNull())
+            QVERIFY(dump(r.workbook->sheets[0]).contains(QStringLiteral("张")));
+        else
+            QCOMPARE(dump(r.workbook->sheets[0]), expected);
     }
 
     void errors_data()
