@@ -6,12 +6,57 @@
 #include <optional>
 #include <vector>
 
+class QDebug;
+
 // One (group, name) pair: a pool row, a preset entry or an exclusion entry.
 struct Entry
 {
     QString group;
     QString name;
     friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// One group's names in pool row order, as DrawState::GroupPool hands them out: a view into the
+// pools that lasts until they are rebuilt.
+class GroupNames
+{
+public:
+    GroupNames(const QString* names, qsizetype size) : m_names(names), m_size(size) {}
+    qsizetype size() const { return m_size; }
+    const QString& operator[](qsizetype i) const { return m_names[i]; }
+    const QString* begin() const { return m_names; }
+    const QString* end() const { return m_names + m_size; }
+    // The names from position pos (0-based) on, at most length of them (the rest when negative).
+    QStringList mid(qsizetype pos, qsizetype length = -1) const;
+    QStringList toList() const { return mid(0); }
+    friend bool operator==(const GroupNames& a, const QStringList& b);
+
+private:
+    const QString* m_names;
+    qsizetype m_size;
+};
+QDebug operator<<(QDebug debug, const GroupNames& names);
+
+// The names of every group in one array, group after group: a sheet with a group on every row
+// would otherwise cost a list of its own per row, to make and to free.
+class GroupPools
+{
+public:
+    std::size_t size() const { return m_start.empty() ? 0 : m_start.size() - 1; }
+    bool empty() const { return size() == 0; }
+    // Group k + 1's names.
+    GroupNames operator[](std::size_t k) const
+    {
+        const std::int32_t start = m_start[k];
+        return {m_names.data() + start, m_start[k + 1] - start};
+    }
+    friend bool operator==(const GroupPools&, const GroupPools&) = default;
+
+private:
+    friend struct DrawState;
+    std::vector<QString> m_names;
+    // Group k + 1's names are m_names[m_start[k]] up to m_start[k + 1].
+    std::vector<std::int32_t> m_start;
 };
 
 // Everything the draw engine remembers between window events. One instance lives for the whole
@@ -33,7 +78,7 @@ struct DrawState
     QStringList GroupIndex;
     // Each group's names in pool row order; a group pool holds exactly its group's names
     // (no padding up to MaxGroupSize).
-    std::vector<QStringList> GroupPool;
+    GroupPools GroupPool;
     std::vector<std::int32_t> GroupRemaining;
     std::int32_t MaxGroupSize = 0;
     std::int32_t RollIndex = 0;
@@ -101,7 +146,8 @@ private:
     std::vector<std::int32_t> m_groupOf;
     std::vector<std::int32_t> m_groupPos;
     std::vector<std::int32_t> m_poolRow;
-    std::vector<std::vector<std::int32_t>> m_groupRows;
+    // Each group's rows, placed as the names of GroupPool.
+    std::vector<std::int32_t> m_groupRows;
     // The list as last confirmed: PresetList itself is reordered by random-order stops.
     std::vector<Entry> m_confirmedPresets;
 };

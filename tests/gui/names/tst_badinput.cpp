@@ -59,7 +59,7 @@ struct Snapshot
     std::vector<Entry> pool;
     int remaining = 0;
     QStringList groups;
-    std::vector<QStringList> groupPool;
+    GroupPools groupPool;
     std::vector<std::int32_t> groupRemaining;
     QString path;
     QStringList zb;
