@@ -48,16 +48,12 @@ std::size_t readOnce(const std::string& path)
     return r.workbook ? r.workbook->sheets.size() : 0;
 }
 
-// The rows of a read sheet into the draw state as the import does it: count, the range's texts
-// in one call (NameList::readRows through the embedded engine), entries, rebuild the pools.
+// The rows of a read sheet into the draw state as the import does it: count, the range's
+// entries in one call (NameList::readRows through the embedded engine), rebuild the pools.
 std::size_t fillPools(const wb::Sheet& sheet)
 {
     const int rows = wb::dataRows(sheet, true);
-    std::vector<QString> texts = xl::rangeTexts(sheet, 2, rows + 1, 2);
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-    for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
-        entries.push_back({std::move(texts[i]), std::move(texts[i + 1])});
+    std::vector<Entry> entries = xl::rangeEntries(sheet, 2, rows + 1);
     DrawState state;
     state.rebuildPools(std::move(entries));
     return static_cast<std::size_t>(state.PoolRemaining);
