@@ -175,6 +175,7 @@ ReadError ZipArchive::open(std::string_view name, std::uint64_t cap, std::uint64
     part.m_data.clear();
     part.m_count = 0;
     part.m_cap = cap;
+    part.m_declared = 0;
     part.m_error = ReadError::None;
     part.m_streamed = false;
     if (!m_zip || unzLocateFile(m_zip, std::string(name).c_str(), 2) != UNZ_OK)
@@ -184,6 +185,7 @@ ReadError ZipArchive::open(std::string_view name, std::uint64_t cap, std::uint64
         return ReadError::Corrupt;
     if (info.flag & 1)
         return ReadError::Encrypted;
+    part.m_declared = info.uncompressed_size;
     if (readWhole(m_zip, info, cap, part.m_data, wholeLimit))
         return ReadError::None;
     if (unzOpenCurrentFile(m_zip) != UNZ_OK)

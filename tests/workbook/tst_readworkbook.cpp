@@ -554,6 +554,41 @@ private Q_SLOTS:
             QCOMPARE(everything(onlyB), everything(all, 2, 2));
     }
 
+    // The shared strings past the last one a kept cell refers to are checked as any part is, in
+    // a table of up to 16 MB; a larger one is left unread from there, as a sheet is past its last
+    // row kept, so that damage there is not seen.
+    void largeStringTable_data()
+    {
+        QTest::addColumn<int>("fillerMb");
+        QTest::addColumn<bool>("usesCut"); // B2 refers to the string cut short, after the filler
+        QTest::addColumn<int>("error");
+        QTest::newRow("small table, damage past the strings used")
+            << 1 << false << int(wb::ReadError::Corrupt);
+        QTest::newRow("large table, damage past the strings used") << 17 << false << int(wb::ReadError::None);
+        QTest::newRow("large table, damage among the strings used")
+            << 17 << true << int(wb::ReadError::Corrupt);
+    }
+    void largeStringTable()
+    {
+        QFETCH(int, fillerMb);
+        QFETCH(bool, usesCut);
+        QFETCH(int, error);
+        std::string strings =
+            R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+            "<si><t>s0</t></si><si><t>s1</t></si>";
+        const std::string filler = "<si><t>x</t></si>";
+        const std::size_t count = (static_cast<std::size_t>(fillerMb) << 20) / filler.size();
+        for (std::size_t i = 0; i < count; ++i)
+            strings += filler;
+        strings += "<si><t>last</t></si><si><t>cut sho"; // and no end
+        const std::string sheet = R"(<row r="2"><c r="A2" t="s"><v>0</v></c><c r="B2" t="s"><v>)" +
+                                  std::to_string(usesCut ? count + 3 : 1) + "</v></c></row>";
+        const wb::ReadResult r = wb::readWorkbook(zipFile(fixtures::xlsx(sheet, strings)));
+        QCOMPARE(int(r.error), error);
+        if (r.workbook)
+            QCOMPARE(dump(r.workbook->sheets[0]), QStringLiteral("s0\ts1\n"));
+    }
+
     // Ten sheets naming one part of 3 MB share the package's budget of twice the cap, streamed or
     // not: the fourth sheet is refused instead of the same part being inflated ten times.
     void sharedPartBudget()
