@@ -24,8 +24,11 @@ std::uint64_t textHash(QStringView text)
         h ^= h >> 31;
     }
     if (n > 0) {
+        // The last bytes as one word, gathered in a register: a short copy through memory
+        // would stall the load that follows it.
         word = 0;
-        std::memcpy(&word, p, n);
+        for (std::size_t i = 0; i < n; ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
         h = (h ^ word) * 0x94D049BB133111EBull;
         h ^= h >> 31;
     }
@@ -49,13 +52,8 @@ void DrawState::swapPoolRows(std::int32_t a, std::int32_t b)
 void DrawState::swapGroupRows(int k, std::int32_t a, std::int32_t b)
 {
     const std::int32_t start = GroupPool.m_start[static_cast<std::size_t>(k - 1)];
-    const auto ia = static_cast<std::size_t>(start + a - 1);
-    const auto ib = static_cast<std::size_t>(start + b - 1);
-    std::swap(GroupPool.m_names[ia], GroupPool.m_names[ib]);
-    if (m_groupRows.size() != GroupPool.m_names.size())
-        return;
-    std::int32_t& ra = m_groupRows[ia];
-    std::int32_t& rb = m_groupRows[ib];
+    std::int32_t& ra = GroupPool.m_rows[static_cast<std::size_t>(start + a - 1)];
+    std::int32_t& rb = GroupPool.m_rows[static_cast<std::size_t>(start + b - 1)];
     std::swap(ra, rb);
     m_groupPos[static_cast<std::size_t>(ra - 1)] = a;
     m_groupPos[static_cast<std::size_t>(rb - 1)] = b;
@@ -90,12 +88,11 @@ std::int32_t DrawState::rowAt(int k, std::int32_t p) const
             return 0;
         return m_poolRow[static_cast<std::size_t>(p - 1)];
     }
-    if (static_cast<std::size_t>(k) > GroupPool.size() || m_groupRows.size() != GroupPool.m_names.size())
+    if (static_cast<std::size_t>(k) > GroupPool.size() || p < 1 ||
+        p > GroupPool[static_cast<std::size_t>(k - 1)].size())
         return 0;
-    const GroupNames names = GroupPool[static_cast<std::size_t>(k - 1)];
-    if (p < 1 || p > names.size())
-        return 0;
-    return m_groupRows[static_cast<std::size_t>(GroupPool.m_start[static_cast<std::size_t>(k - 1)] + p - 1)];
+    return GroupPool
+        .m_rows[static_cast<std::size_t>(GroupPool.m_start[static_cast<std::size_t>(k - 1)] + p - 1)];
 }
 
 const Entry& DrawState::rowEntry(std::int32_t r) const
@@ -199,14 +196,11 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
     const std::size_t count = NamePool.size();
     PoolRemaining = static_cast<std::int32_t>(count);
     GroupIndex.clear();
-    // Groups are found through an open-addressing table of group numbers, sized for one group
-    // per row so that it never fills up, with each group's hash beside it so that a probe
-    // compares texts only when their hashes agree.
-    std::size_t capacity = 16;
-    while (capacity < 2 * count)
-        capacity *= 2;
-    const std::size_t mask = capacity - 1;
-    std::vector<std::int32_t> slots(capacity, 0); // 0 empty, else a group number
+    // Groups are found through an open-addressing table of group numbers, kept at most half
+    // full, with each group's hash beside it so that a probe compares texts only when their
+    // hashes agree. It starts small, so that a few groups stay in the fastest cache.
+    std::vector<std::int32_t> slots(64, 0); // 0 empty, else a group number
+    std::size_t mask = slots.size() - 1;
     std::vector<std::int32_t> groupOfRow(count);
     std::vector<QString> found;
     std::vector<std::uint64_t> hashes;
@@ -239,16 +233,27 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
                 break;
             i = (i + 1) & mask;
         }
-        if (slots[i] == 0) {
+        std::int32_t k = slots[i];
+        if (k == 0) {
             found.push_back(group);
             hashes.push_back(hash);
             start.push_back(0);
-            slots[i] = static_cast<std::int32_t>(found.size());
+            k = slots[i] = static_cast<std::int32_t>(found.size());
+            if (2 * found.size() > slots.size()) {
+                slots.assign(2 * slots.size(), 0);
+                mask = slots.size() - 1;
+                for (std::size_t g = 0; g < hashes.size(); ++g) {
+                    std::size_t j = hashes[g] & mask;
+                    while (slots[j] != 0)
+                        j = (j + 1) & mask;
+                    slots[j] = static_cast<std::int32_t>(g + 1);
+                }
+            }
         }
-        groupOfRow[r] = slots[i];
-        ++start[static_cast<std::size_t>(slots[i] - 1)];
+        groupOfRow[r] = k;
+        ++start[static_cast<std::size_t>(k - 1)];
         if (!group.isEmpty()) // the empty string's storage is shared by unrelated strings
-            hint = Recent{data, group.size(), slots[i]};
+            hint = Recent{data, group.size(), k};
     }
     GroupIndex = QStringList(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     const std::size_t groups = start.size();
@@ -263,8 +268,8 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
     start.push_back(at);
     // Each row goes behind the rows of its group placed so far: next[k] moves along group k.
     std::vector<std::int32_t> next(start);
-    GroupPool.m_names.assign(count, QString());
-    m_groupRows.resize(count);
+    GroupPool.m_state = this;
+    GroupPool.m_rows.resize(count);
     m_poolRow.resize(count);
     m_poolPos.resize(count);
     m_groupPos.resize(count);
@@ -272,9 +277,7 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
         const auto row = static_cast<std::int32_t>(r + 1);
         const auto k = static_cast<std::size_t>(groupOfRow[r] - 1);
         const std::int32_t place = next[k]++;
-        // Copied by the constructor, which Qt has inline, and moved in.
-        GroupPool.m_names[static_cast<std::size_t>(place)] = QString(NamePool[r].name);
-        m_groupRows[static_cast<std::size_t>(place)] = row;
+        GroupPool.m_rows[static_cast<std::size_t>(place)] = row;
         m_poolRow[r] = row;
         m_poolPos[r] = row;
         m_groupPos[r] = place - start[k] + 1;
@@ -291,13 +294,38 @@ QStringList GroupNames::mid(qsizetype pos, qsizetype length) const
     const qsizetype n = length < 0 ? m_size - pos : std::min(length, m_size - pos);
     out.reserve(n);
     for (qsizetype i = pos; i < pos + n; ++i)
-        out.append(m_names[i]);
+        out.append((*this)[i]);
     return out;
 }
 
 bool operator==(const GroupNames& a, const QStringList& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool operator==(const GroupNames& a, const GroupNames& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool operator==(const GroupPools& a, const GroupPools& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!(a[k] == b[k]))
+            return false;
+    return true;
 }
 
 QDebug operator<<(QDebug debug, const GroupNames& names)

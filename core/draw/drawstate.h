@@ -16,29 +16,36 @@ struct Entry
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
+struct DrawState;
+
 // One group's names in pool row order, as DrawState::GroupPool hands them out: a view into the
-// pools that lasts until they are rebuilt.
+// pools that lasts until they change.
 class GroupNames
 {
 public:
-    GroupNames(const QString* names, qsizetype size) : m_names(names), m_size(size) {}
     qsizetype size() const { return m_size; }
-    const QString& operator[](qsizetype i) const { return m_names[i]; }
-    const QString* begin() const { return m_names; }
-    const QString* end() const { return m_names + m_size; }
+    const QString& operator[](qsizetype i) const;
     // The names from position pos (0-based) on, at most length of them (the rest when negative).
     QStringList mid(qsizetype pos, qsizetype length = -1) const;
     QStringList toList() const { return mid(0); }
     friend bool operator==(const GroupNames& a, const QStringList& b);
+    friend bool operator==(const GroupNames& a, const GroupNames& b);
 
 private:
-    const QString* m_names;
+    friend class GroupPools;
+    GroupNames(const DrawState* state, const std::int32_t* rows, qsizetype size)
+        : m_state(state), m_rows(rows), m_size(size)
+    {
+    }
+    const DrawState* m_state;
+    const std::int32_t* m_rows;
     qsizetype m_size;
 };
 QDebug operator<<(QDebug debug, const GroupNames& names);
 
-// The names of every group in one array, group after group: a sheet with a group on every row
-// would otherwise cost a list of its own per row, to make and to free.
+// Every group's rows in one array, group after group, each naming its entry of the pool: a sheet
+// with a group on every row would otherwise cost a list of its own per row, and a copy of every
+// name, to make and to free.
 class GroupPools
 {
 public:
@@ -48,14 +55,16 @@ public:
     GroupNames operator[](std::size_t k) const
     {
         const std::int32_t start = m_start[k];
-        return {m_names.data() + start, m_start[k + 1] - start};
+        return {m_state, m_rows.data() + start, m_start[k + 1] - start};
     }
-    friend bool operator==(const GroupPools&, const GroupPools&) = default;
+    // Equal when every group holds the same names in the same order.
+    friend bool operator==(const GroupPools& a, const GroupPools& b);
 
 private:
     friend struct DrawState;
-    std::vector<QString> m_names;
-    // Group k + 1's names are m_names[m_start[k]] up to m_start[k + 1].
+    const DrawState* m_state = nullptr; // whose NamePool holds the names
+    std::vector<std::int32_t> m_rows;
+    // Group k + 1's rows are m_rows[m_start[k]] up to m_start[k + 1].
     std::vector<std::int32_t> m_start;
 };
 
@@ -72,6 +81,11 @@ private:
 // Counters are 32-bit so that a whole 65,535-row sheet fits in one pool.
 struct DrawState
 {
+    DrawState() = default;
+    // GroupPool names its rows' entries through the state it belongs to.
+    DrawState(const DrawState&) = delete;
+    DrawState& operator=(const DrawState&) = delete;
+
     QString WorkbookPath;
     std::vector<Entry> NamePool;
     std::int32_t PoolRemaining = 0;
@@ -146,8 +160,6 @@ private:
     std::vector<std::int32_t> m_groupOf;
     std::vector<std::int32_t> m_groupPos;
     std::vector<std::int32_t> m_poolRow;
-    // Each group's rows, placed as the names of GroupPool.
-    std::vector<std::int32_t> m_groupRows;
     // The list as last confirmed: PresetList itself is reordered by random-order stops.
     std::vector<Entry> m_confirmedPresets;
 };
@@ -155,3 +167,8 @@ private:
 // Group and name of a preset or exclusion entry against a pool entry: equal when their texts
 // are equal with ASCII spaces left out (the typed lists lose theirs when they are confirmed).
 bool SameIgnoringSpaces(QStringView a, QStringView b);
+
+inline const QString& GroupNames::operator[](qsizetype i) const
+{
+    return m_state->rowEntry(m_rows[i]).name;
+}

@@ -59,7 +59,7 @@ struct Snapshot
     std::vector<Entry> pool;
     int remaining = 0;
     QStringList groups;
-    GroupPools groupPool;
+    std::vector<QStringList> groupPool;
     std::vector<std::int32_t> groupRemaining;
     QString path;
     QStringList zb;
@@ -71,10 +71,13 @@ struct Snapshot
     static Snapshot of(Shell& shell, MainWindow* main)
     {
         const DrawState& s = shell.state();
+        std::vector<QStringList> groupPool;
+        for (std::size_t k = 0; k < s.GroupPool.size(); ++k)
+            groupPool.push_back(s.GroupPool[k].toList());
         return {s.NamePool,
                 s.PoolRemaining,
                 s.GroupIndex,
-                s.GroupPool,
+                groupPool,
                 s.GroupRemaining,
                 s.WorkbookPath,
                 items(main->groupSelector),
