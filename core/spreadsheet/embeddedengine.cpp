@@ -525,8 +525,11 @@ std::uint64_t textHash(std::string_view text)
         h ^= h >> 31;
     }
     if (n > 0) {
+        // The last bytes as one word, gathered in a register: a short copy through memory
+        // would stall the load that follows it.
         word = 0;
-        std::memcpy(&word, p, n);
+        for (std::size_t i = 0; i < n; ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
         h = (h ^ word) * 0x94D049BB133111EBull;
         h ^= h >> 31;
     }
