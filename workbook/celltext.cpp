@@ -3,9 +3,11 @@
 #include "workbook/utf8.h"
 #include "workbook/workbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace wb {
 
@@ -193,9 +195,103 @@ void appendUtf8(std::string& out, std::uint32_t cp)
     }
 }
 
+namespace {
+
+// UTF-8 checked by an automaton whose table row for a byte holds, six bits per state, the state
+// that byte leads to: a step is one shift and one mask, with no branch on the byte, which keeps
+// text that mixes ASCII and Chinese at a steady pace. The states are the shift amounts.
+enum : unsigned
+{
+    kAccept = 0, // between characters
+    kError = 6,
+    kTail1 = 12, // one continuation byte to come
+    kTail2 = 18,
+    kTail3 = 24,
+    kAfterE0 = 30, // the next byte A0-BF (no overlong form)
+    kAfterED = 36, // 80-9F (no surrogate)
+    kAfterF0 = 42, // 90-BF (no overlong form)
+    kAfterF4 = 48, // 80-8F (nothing past U+10FFFF)
+};
+
+struct Utf8Automaton
+{
+    std::uint64_t row[256] = {};
+    constexpr void step(unsigned first, unsigned last, unsigned state, unsigned next)
+    {
+        for (unsigned b = first; b <= last; ++b)
+            row[b] = (row[b] & ~(std::uint64_t{63} << state)) | std::uint64_t{next} << state;
+    }
+    constexpr Utf8Automaton()
+    {
+        for (std::uint64_t& r : row)
+            for (unsigned state = 0; state <= kAfterF4; state += 6)
+                r |= std::uint64_t{kError} << state;
+        step(0x00, 0x7F, kAccept, kAccept);
+        step(0xC2, 0xDF, kAccept, kTail1);
+        step(0xE0, 0xE0, kAccept, kAfterE0);
+        step(0xE1, 0xEC, kAccept, kTail2);
+        step(0xED, 0xED, kAccept, kAfterED);
+        step(0xEE, 0xEF, kAccept, kTail2);
+        step(0xF0, 0xF0, kAccept, kAfterF0);
+        step(0xF1, 0xF3, kAccept, kTail3);
+        step(0xF4, 0xF4, kAccept, kAfterF4);
+        step(0x80, 0xBF, kTail1, kAccept);
+        step(0x80, 0xBF, kTail2, kTail1);
+        step(0x80, 0xBF, kTail3, kTail2);
+        step(0xA0, 0xBF, kAfterE0, kTail1);
+        step(0x80, 0x9F, kAfterED, kTail1);
+        step(0x90, 0xBF, kAfterF0, kTail2);
+        step(0x80, 0x8F, kAfterF4, kTail2);
+    }
+};
+constexpr Utf8Automaton kUtf8;
+
+} // namespace
+
 bool isUtf8(std::string_view s)
 {
-    return decodeUtf8(s, [](std::uint32_t) {});
+    const auto* const text = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t size = s.size();
+    // Four stretches at once, each cut where a character starts: a step waits on the one before
+    // in its own stretch only. A cut that finds no start within three bytes sits in four
+    // continuation bytes, which no text has.
+    std::size_t cut[5] = {0, 0, 0, 0, size};
+    if (size >= 1024)
+        for (int k = 1; k < 4; ++k) {
+            std::size_t at = size / 4 * static_cast<std::size_t>(k);
+            for (int step = 0; step < 3 && (text[at] & 0xC0) == 0x80; ++step)
+                ++at;
+            if ((text[at] & 0xC0) == 0x80)
+                return false;
+            cut[k] = at;
+        }
+    const std::size_t together =
+        std::min({cut[1] - cut[0], cut[2] - cut[1], cut[3] - cut[2], cut[4] - cut[3]});
+    const unsigned char* p0 = text + cut[0];
+    const unsigned char* p1 = text + cut[1];
+    const unsigned char* p2 = text + cut[2];
+    const unsigned char* p3 = text + cut[3];
+    std::uint64_t s0 = kAccept, s1 = kAccept, s2 = kAccept, s3 = kAccept;
+    // The error state keeps: it is looked for once a block.
+    for (std::size_t i = 0; i < together;) {
+        for (const std::size_t stop = std::min(together, i + 4096); i < stop; ++i) {
+            s0 = (kUtf8.row[p0[i]] >> s0) & 63;
+            s1 = (kUtf8.row[p1[i]] >> s1) & 63;
+            s2 = (kUtf8.row[p2[i]] >> s2) & 63;
+            s3 = (kUtf8.row[p3[i]] >> s3) & 63;
+        }
+        if (s0 == kError || s1 == kError || s2 == kError || s3 == kError)
+            return false;
+    }
+    const std::uint64_t states[4] = {s0, s1, s2, s3};
+    for (int k = 0; k < 4; ++k) {
+        std::uint64_t state = states[k];
+        for (std::size_t i = cut[k] + together; i < cut[k + 1]; ++i)
+            state = (kUtf8.row[text[i]] >> state) & 63;
+        if (state != kAccept)
+            return false;
+    }
+    return true;
 }
 
 } // namespace detail

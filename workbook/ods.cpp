@@ -5,7 +5,9 @@
 #include "workbook/xmlscan.h"
 #include "workbook/zip.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace wb::detail {
 
@@ -16,7 +18,7 @@ using Event = XmlScanner::Event;
 // An attribute value as a view: decoded into buf when it holds a reference or a line end.
 std::string_view attrValue(std::string_view raw, std::string& buf)
 {
-    if (raw.find_first_of("&\r") == std::string_view::npos)
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '\r'; }))
         return raw;
     buf.clear();
     XmlScanner::appendDecoded(buf, raw);
@@ -46,17 +48,28 @@ bool attribute(XmlScanner& x, std::string_view local, std::string& out)
 }
 
 // ODF collapses runs of white space inside a paragraph to one space; <text:s> stands for
-// spaces that are kept.
+// spaces that are kept. Text without white space (most names) goes in whole.
 void appendCollapsed(std::string& out, std::string_view s, bool& lastSpace)
 {
-    for (const char c : s) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+    const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (!s.empty() &&
+        std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
+        out.append(s);
+        lastSpace = false;
+        return;
+    }
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t start = i;
+        while (i < s.size() && !white(s[i]))
+            ++i;
+        if (i > start) {
+            out.append(s.substr(start, i - start));
+            lastSpace = false;
+        }
+        for (; i < s.size() && white(s[i]); ++i) {
             if (!lastSpace)
                 out += ' ';
             lastSpace = true;
-        } else {
-            out += c;
-            lastSpace = false;
         }
     }
 }
@@ -74,8 +87,9 @@ struct CellTag
 class OdsReader
 {
 public:
-    explicit OdsReader(const ReadLimits& limits)
-        : m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes}
+    // The first table's cells get room for cellsHint of them at first.
+    OdsReader(const ReadLimits& limits, std::size_t cellsHint)
+        : m_limits(limits), m_budget{limits.maxCells, limits.maxTextBytes}, m_cellsHint(cellsHint)
     {
     }
 
@@ -101,8 +115,10 @@ private:
 
     ReadLimits m_limits;
     CellBudget m_budget;
+    std::size_t m_cellsHint;
     CellTag m_tag; // reused, so that its strings keep their room from cell to cell
     std::string m_text;
+    std::string m_cellText;
 };
 
 // Reads on to the next element that starts right inside the element at depth; false once that
@@ -160,6 +176,7 @@ ReadError OdsReader::tables(XmlScanner& x, Workbook& book)
             continue;
         }
         Sheet sheet;
+        sheet.reserveCells(std::exchange(m_cellsHint, 0));
         attribute(x, "name", sheet.name);
         switch (table(x, sheet)) {
         case Step::Go:
@@ -242,7 +259,7 @@ OdsReader::Step OdsReader::tableRow(XmlScanner& x, Sheet& sheet, long long& row)
             continue;
         }
         bool ok = true;
-        const std::optional<Cell> value = cell(x, ok);
+        std::optional<Cell> value = cell(x, ok);
         if (!ok)
             return Step::Malformed;
         if (!value)
@@ -251,7 +268,12 @@ OdsReader::Step OdsReader::tableRow(XmlScanner& x, Sheet& sheet, long long& row)
             for (long long cc = firstCol; cc <= lastCol; ++cc) {
                 if (!m_budget.take(*value))
                     return Step::TooLarge;
-                sheet.setCell(static_cast<int>(rr), static_cast<int>(cc), *value);
+                // Each repeat a copy, the last one (the only one, mostly) the value itself.
+                Cell& stored = sheet.addCell(static_cast<int>(rr), static_cast<int>(cc));
+                if (rr == last && cc == lastCol)
+                    stored = std::move(*value);
+                else
+                    stored = *value;
             }
         }
     }
@@ -323,7 +345,8 @@ std::optional<Cell> OdsReader::cell(XmlScanner& x, bool& ok)
         return ok ? toCell(raw) : std::nullopt;
     }
     // Strings, and text without a declared type.
-    std::string text;
+    std::string& text = m_cellText;
+    text.clear();
     bool any = false;
     ok = cellText(x, text, any);
     if (!ok)
@@ -352,6 +375,13 @@ bool OdsReader::cellText(XmlScanner& x, std::string& out, bool& any)
         if (any)
             out += '\n';
         any = true;
+        // Most paragraphs are plain text, taken with their end tag at once.
+        std::string_view plain;
+        if (x.textOnly(plain)) {
+            bool lastSpace = false;
+            appendCollapsed(out, plain, lastSpace);
+            continue;
+        }
         if (!paragraph(x, out))
             return false;
     }
@@ -422,8 +452,19 @@ ReadResult readOds(const std::string& path, const ReadLimits& limits, const Stre
     if (const ReadError e = part.open(zip, "content.xml", limits.maxInflatedBytes, streaming);
         e != ReadError::None)
         return failure(e == ReadError::NotFound ? ReadError::Corrupt : e, "content.xml");
+    // A cell takes some 50 bytes of XML at least, and only so many rows and columns are kept: the
+    // first table of a part inflated whole (the one the name list reads) gets room for that many,
+    // so that its cells are not moved around while they grow.
+    std::size_t cellsHint = 0;
+    if (part.whole()) {
+        const auto columns =
+            static_cast<std::uint64_t>(std::max(limits.maxColumn - limits.firstColumn + 1, 0));
+        cellsHint = static_cast<std::size_t>(std::min<std::uint64_t>(
+            {part.inflated() / 48, static_cast<std::uint64_t>(std::max(limits.maxRow, 0)) * columns,
+             limits.maxCells}));
+    }
     Workbook book;
-    OdsReader reader(limits);
+    OdsReader reader(limits, cellsHint);
     if (const ReadError e = reader.scan(part.scanner(), book); e != ReadError::None)
         return failure(e == ReadError::Corrupt ? part.failure() : e,
                        e == ReadError::TooLarge ? "" : "content.xml");

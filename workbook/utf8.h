@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace wb {
@@ -18,30 +19,42 @@ template <class Put> bool decodeUtf8(std::string_view text, Put&& put)
         if (c < 0x80) {
             put(static_cast<std::uint32_t>(c));
             ++p;
+            // A run of ASCII goes eight bytes a test.
+            std::uint64_t word;
+            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0)) {
+                for (int k = 0; k < 8; ++k)
+                    put(static_cast<std::uint32_t>(p[k]));
+                p += 8;
+            }
             continue;
         }
-        int n;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF)
-            n = 1, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF)
-            n = 2, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4)
-            n = 3, cp = c & 0x07;
-        else
-            return false;
-        if (end - p <= n)
-            return false;
-        for (int k = 1; k <= n; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
+        // Three bytes first: every Chinese character takes three.
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
                 return false;
-            cp = (cp << 6) | (p[k] & 0x3F);
+            const std::uint32_t cp = (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                return false;
+            put(cp);
+            p += 3;
+            continue;
         }
-        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            put((c & 0x1Fu) << 6 | (p[1] & 0x3Fu));
+            p += 2;
+            continue;
+        }
+        if (c < 0xF0 || c > 0xF4 || end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 ||
+            (p[3] & 0xC0) != 0x80)
+            return false;
+        const std::uint32_t cp =
+            (c & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+        if (cp < 0x10000 || cp > 0x10FFFF)
             return false;
         put(cp);
-        p += n + 1;
+        p += 4;
     }
     return true;
 }

@@ -36,6 +36,18 @@ public:
         m_settled = false;
     }
 
+    // Stores an empty cell at (row, column), both 1 or more, and hands it out to be filled in
+    // place: setCell without moving a whole cell twice. A cell left empty is dropped when the
+    // sheet is settled; the reference holds until the next cell is stored.
+    Cell& addCell(int row, int column)
+    {
+        if (m_inOrder && !m_cells.empty() &&
+            (m_cells.back().row > row || (m_cells.back().row == row && m_cells.back().column >= column)))
+            m_inOrder = false;
+        m_settled = false;
+        return m_cells.emplace_back(Slot{row, column, Cell{}}).cell;
+    }
+
     // Readers append cells row by row; a faster path than setCell for the common case.
     void reserveRows(int rows) { reserveCells(rows); }
     void reserveCells(std::size_t cells) { m_cells.reserve(cells); }

@@ -297,6 +297,8 @@ private:
     std::uint64_t partCap() const { return std::min(m_limits.maxInflatedBytes, m_inflateLeft); }
 
     static constexpr std::uint64_t kIndexPartCap = 32u << 20;
+    // The largest shared-string table (as its header declares it) that is checked to its end.
+    static constexpr std::uint64_t kCheckedStringsBytes = 16u << 20;
     std::map<std::string, Rel> rels(const std::string& source) const;
     ReadResult fail(ReadError e, const std::string& partName) const
     {
@@ -305,7 +307,7 @@ private:
     ReadError readStyles(const std::string& name);
     ReadError readSharedStrings(const std::string& name);
     bool resolveSharedStrings(Sheet& sheet);
-    ReadError scanSharedStrings(XmlScanner& x);
+    ReadError scanSharedStrings(XmlScanner& x, bool checkRest);
     ReadError readSheet(const std::string& name, Sheet& sheet);
     ReadError scanSheet(XmlScanner& x, Sheet& sheet);
     enum class RowsEnd
@@ -400,12 +402,15 @@ ReadError XlsxReader::readSharedStrings(const std::string& name)
     ScannedPart part;
     if (const ReadError e = part.open(m_zip, name, partCap(), m_streaming); e != ReadError::None)
         return e == ReadError::NotFound ? ReadError::None : e;
-    const ReadError e = scanSharedStrings(part.scanner());
+    // Past the last string a kept cell refers to, a table that fits in memory whole is still
+    // checked; a larger one is left unread, as the rows past the last one kept are: checking it
+    // would inflate it all, some 30 MB for a sheet of a million rows, to keep 2 MB of it.
+    const ReadError e = scanSharedStrings(part.scanner(), part.declared() <= kCheckedStringsBytes);
     spend(part.inflated());
     return e == ReadError::Corrupt ? part.failure() : e;
 }
 
-ReadError XlsxReader::scanSharedStrings(XmlScanner& x)
+ReadError XlsxReader::scanSharedStrings(XmlScanner& x, bool checkRest)
 {
     std::string item;
     for (;;) {
@@ -425,6 +430,8 @@ ReadError XlsxReader::scanSharedStrings(XmlScanner& x)
             } else if (x.depth() == 2 && x.localName() == "si") {
                 // Past the last string a kept cell refers to, the items are only checked.
                 if (static_cast<long long>(m_strings.size()) > m_lastString) {
+                    if (!checkRest)
+                        return ReadError::None;
                     if (!x.skipTo(x.depth()))
                         return ReadError::Corrupt;
                     break;
@@ -728,7 +735,8 @@ ReadResult XlsxReader::run()
         return failure(ReadError::NoWorksheet);
     // The shared strings come after the sheets and are kept only as far as the cells kept refer
     // to them: writers number them in the order of first use, so a tall sheet read to its last
-    // row kept needs the head of the table. The rest is still checked, as any part is.
+    // row kept needs the head of the table. The rest is checked as any part is, unless the table
+    // is too large for that to be cheap (readSharedStrings).
     if (const ReadError e = readSharedStrings(stringsPart); e != ReadError::None)
         return fail(e, stringsPart);
     for (Sheet& sheet : book.sheets) {

@@ -364,12 +364,17 @@ XmlScanner::Event XmlScanner::endTag()
         return fail();
     const std::string_view open = openName();
     const char* p = m_pos + 2;
-    // The name must be the open element's, followed by optional space and '>'. Names are short,
-    // and the NUL after the held bytes stops a comparison running off their end.
-    for (const char c : open) {
-        if (*p != c)
-            return incomplete(p);
-        ++p;
+    // The name must be the open element's, followed by optional space and '>'.
+    if (static_cast<std::size_t>(m_end - p) >= open.size() && std::memcmp(p, open.data(), open.size()) == 0) {
+        p += open.size();
+    } else {
+        // Where it goes wrong tells a truncated tag from a mismatched one: the NUL after the
+        // held bytes stops the comparison running off their end.
+        for (const char c : open) {
+            if (*p != c)
+                return incomplete(p);
+            ++p;
+        }
     }
     while (isSpace(*p))
         ++p;
@@ -399,11 +404,9 @@ bool XmlScanner::textOnly(std::string_view& text)
         return false;
     const std::string_view open = openName();
     const char* q = p + 2;
-    for (const char c : open) {
-        if (*q != c)
-            return false;
-        ++q;
-    }
+    if (static_cast<std::size_t>(m_end - q) < open.size() || std::memcmp(q, open.data(), open.size()) != 0)
+        return false;
+    q += open.size();
     if (*q != '>')
         return false; // space before '>', or a mismatch the ordinary walk will report
     text = std::string_view(m_pos, static_cast<std::size_t>(p - m_pos));

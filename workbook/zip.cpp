@@ -196,10 +196,13 @@ ReadError ZipArchive::open(std::string_view name, std::uint64_t cap, std::uint64
     part.m_data.clear();
     part.m_count = 0;
     part.m_cap = cap;
+    part.m_declared = 0;
     part.m_error = ReadError::None;
     part.m_streamed = false;
     unz_file_info64 info{};
     const ReadError result = startPart(m_zip, name, cap, wholeLimit, part.m_data, info, part.m_streamed);
+    if (result == ReadError::None)
+        part.m_declared = info.uncompressed_size;
     if (part.m_streamed)
         part.m_zip = m_zip;
     return result;

@@ -34,6 +34,8 @@ public:
     ReadError error() const { return m_error; }
     // Inflated bytes so far.
     std::uint64_t inflated() const { return whole() ? m_data.size() : m_count; }
+    // The size the part's header declares (a claim, not a fact).
+    std::uint64_t declared() const { return m_declared; }
 
 private:
     friend class ZipArchive;
@@ -43,6 +45,7 @@ private:
     std::string m_data;
     std::uint64_t m_cap = 0;
     std::uint64_t m_count = 0;
+    std::uint64_t m_declared = 0;
     ReadError m_error = ReadError::None;
 };
 
@@ -83,6 +86,7 @@ public:
         return m_part.error() != ReadError::None ? m_part.error() : ReadError::Corrupt;
     }
     std::uint64_t inflated() const { return m_part.inflated(); }
+    std::uint64_t declared() const { return m_part.declared(); }
     bool whole() const { return m_part.whole(); }
 
 private:

@@ -1,10 +1,41 @@
 #include "core/draw/drawstate.h"
 
-#include <QHash>
+#include <QDebug>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <utility>
+
+namespace {
+
+// A group's text hashed eight bytes a step. The keys come from the user's own workbook, so a
+// plain hash serves: QHash's keyed one cost more than the rest of the rebuild together.
+std::uint64_t textHash(QStringView text)
+{
+    const char* p = reinterpret_cast<const char*>(text.data());
+    auto n = static_cast<std::size_t>(text.size()) * sizeof(QChar);
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
+    std::uint64_t word;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    if (n > 0) {
+        // The last bytes as one word, gathered in a register: a short copy through memory
+        // would stall the load that follows it.
+        word = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        h = (h ^ word) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+    }
+    return h ^ (h >> 29);
+}
+
+} // namespace
 
 void DrawState::swapPoolRows(std::int32_t a, std::int32_t b)
 {
@@ -20,15 +51,9 @@ void DrawState::swapPoolRows(std::int32_t a, std::int32_t b)
 
 void DrawState::swapGroupRows(int k, std::int32_t a, std::int32_t b)
 {
-    QStringList& pool = GroupPool[static_cast<std::size_t>(k - 1)];
-    pool.swapItemsAt(a - 1, b - 1);
-    if (m_groupRows.size() != GroupPool.size())
-        return;
-    std::vector<std::int32_t>& rows = m_groupRows[static_cast<std::size_t>(k - 1)];
-    if (rows.size() != static_cast<std::size_t>(pool.size()))
-        return;
-    std::int32_t& ra = rows[static_cast<std::size_t>(a - 1)];
-    std::int32_t& rb = rows[static_cast<std::size_t>(b - 1)];
+    const std::int32_t start = GroupPool.m_start[static_cast<std::size_t>(k - 1)];
+    std::int32_t& ra = GroupPool.m_rows[static_cast<std::size_t>(start + a - 1)];
+    std::int32_t& rb = GroupPool.m_rows[static_cast<std::size_t>(start + b - 1)];
     std::swap(ra, rb);
     m_groupPos[static_cast<std::size_t>(ra - 1)] = a;
     m_groupPos[static_cast<std::size_t>(rb - 1)] = b;
@@ -58,15 +83,16 @@ void DrawState::RemovePresetEntry(std::int32_t p)
 
 std::int32_t DrawState::rowAt(int k, std::int32_t p) const
 {
-    const std::vector<std::int32_t>* rows = &m_poolRow;
-    if (k >= 1) {
-        if (static_cast<std::size_t>(k) > m_groupRows.size())
+    if (k < 1) {
+        if (p < 1 || static_cast<std::size_t>(p) > m_poolRow.size())
             return 0;
-        rows = &m_groupRows[static_cast<std::size_t>(k - 1)];
+        return m_poolRow[static_cast<std::size_t>(p - 1)];
     }
-    if (p < 1 || static_cast<std::size_t>(p) > rows->size())
+    if (static_cast<std::size_t>(k) > GroupPool.size() || p < 1 ||
+        p > GroupPool[static_cast<std::size_t>(k - 1)].size())
         return 0;
-    return (*rows)[static_cast<std::size_t>(p - 1)];
+    return GroupPool
+        .m_rows[static_cast<std::size_t>(GroupPool.m_start[static_cast<std::size_t>(k - 1)] + p - 1)];
 }
 
 const Entry& DrawState::rowEntry(std::int32_t r) const
@@ -167,20 +193,19 @@ void DrawState::RestartPresets(std::vector<Entry> list)
 void DrawState::rebuildPools(std::vector<Entry> rows)
 {
     NamePool = std::move(rows);
-    PoolRemaining = static_cast<std::int32_t>(NamePool.size());
+    const std::size_t count = NamePool.size();
+    PoolRemaining = static_cast<std::int32_t>(count);
     GroupIndex.clear();
-    GroupPool.clear();
-    // Groups are found through an open-addressing table of group numbers, sized for one group
-    // per row so that it never fills up. QHash would hash every row's group with its per-process
-    // keyed hash, which made that the largest part of reading a whole sheet; the keys come from
-    // the user's own workbook, so the plain hash serves.
-    std::size_t capacity = 16;
-    while (capacity < 2 * NamePool.size())
-        capacity *= 2;
-    const std::size_t mask = capacity - 1;
-    std::vector<std::int32_t> slots(capacity, 0); // 0 empty, else a group number
-    std::vector<std::int32_t> groupOfRow(NamePool.size());
-    std::vector<std::int32_t> sizes;
+    // Groups are found through an open-addressing table of group numbers, kept at most half
+    // full, with each group's hash beside it so that a probe compares texts only when their
+    // hashes agree. It starts small, so that a few groups stay in the fastest cache.
+    std::vector<std::int32_t> slots(64, 0); // 0 empty, else a group number
+    std::size_t mask = slots.size() - 1;
+    std::vector<std::int32_t> groupOfRow(count);
+    std::vector<QString> found;
+    std::vector<std::uint64_t> hashes;
+    // Per group its size, then where its names start.
+    std::vector<std::int32_t> start;
     // Rows read from a workbook share one string per distinct group: a small table keyed by
     // the string's storage finds the group again without hashing or comparing its text. Equal
     // storage and length mean equal text; a miss only falls back to the text table.
@@ -191,51 +216,119 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
         std::int32_t group = 0;
     };
     std::array<Recent, 256> recent{};
-    for (std::size_t r = 0; r < NamePool.size(); ++r) {
+    for (std::size_t r = 0; r < count; ++r) {
         const QString& group = NamePool[r].group;
         const QChar* data = group.constData();
         Recent& hint = recent[(reinterpret_cast<std::uintptr_t>(data) >> 4) & (recent.size() - 1)];
         if (hint.data == data && hint.size == group.size() && hint.group != 0) {
             groupOfRow[r] = hint.group;
-            ++sizes[static_cast<std::size_t>(hint.group - 1)];
+            ++start[static_cast<std::size_t>(hint.group - 1)];
             continue;
         }
-        std::size_t i = qHash(QStringView(group), 0) & mask;
-        while (slots[i] != 0 && GroupIndex[slots[i] - 1] != group)
+        const std::uint64_t hash = textHash(group);
+        std::size_t i = hash & mask;
+        while (slots[i] != 0) {
+            const auto g = static_cast<std::size_t>(slots[i] - 1);
+            if (hashes[g] == hash && found[g] == group)
+                break;
             i = (i + 1) & mask;
-        if (slots[i] == 0) {
-            GroupIndex.append(group);
-            sizes.push_back(0);
-            slots[i] = static_cast<std::int32_t>(GroupIndex.size());
         }
-        groupOfRow[r] = slots[i];
-        ++sizes[static_cast<std::size_t>(slots[i] - 1)];
+        std::int32_t k = slots[i];
+        if (k == 0) {
+            found.push_back(group);
+            hashes.push_back(hash);
+            start.push_back(0);
+            k = slots[i] = static_cast<std::int32_t>(found.size());
+            if (2 * found.size() > slots.size()) {
+                slots.assign(2 * slots.size(), 0);
+                mask = slots.size() - 1;
+                for (std::size_t g = 0; g < hashes.size(); ++g) {
+                    std::size_t j = hashes[g] & mask;
+                    while (slots[j] != 0)
+                        j = (j + 1) & mask;
+                    slots[j] = static_cast<std::int32_t>(g + 1);
+                }
+            }
+        }
+        groupOfRow[r] = k;
+        ++start[static_cast<std::size_t>(k - 1)];
         if (!group.isEmpty()) // the empty string's storage is shared by unrelated strings
-            hint = Recent{data, group.size(), slots[i]};
+            hint = Recent{data, group.size(), k};
     }
-    GroupPool.resize(sizes.size());
-    m_groupRows.assign(sizes.size(), {});
-    for (std::size_t k = 0; k < sizes.size(); ++k) {
-        GroupPool[k].reserve(sizes[k]);
-        m_groupRows[k].reserve(static_cast<std::size_t>(sizes[k]));
+    GroupIndex = QStringList(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    const std::size_t groups = start.size();
+    GroupRemaining.assign(groups, 0);
+    MaxGroupSize = 0;
+    std::int32_t at = 0;
+    for (std::size_t k = 0; k < groups; ++k) {
+        GroupRemaining[k] = start[k];
+        MaxGroupSize = std::max(MaxGroupSize, start[k]);
+        start[k] = std::exchange(at, at + start[k]);
     }
-    m_poolRow.resize(NamePool.size());
-    m_poolPos.resize(NamePool.size());
-    m_groupPos.resize(NamePool.size());
-    for (std::size_t r = 0; r < NamePool.size(); ++r) {
+    start.push_back(at);
+    // Each row goes behind the rows of its group placed so far: next[k] moves along group k.
+    std::vector<std::int32_t> next(start);
+    GroupPool.m_state = this;
+    GroupPool.m_rows.resize(count);
+    m_poolRow.resize(count);
+    m_poolPos.resize(count);
+    m_groupPos.resize(count);
+    for (std::size_t r = 0; r < count; ++r) {
         const auto row = static_cast<std::int32_t>(r + 1);
         const auto k = static_cast<std::size_t>(groupOfRow[r] - 1);
-        GroupPool[k].append(NamePool[r].name);
-        m_groupRows[k].push_back(row);
+        const std::int32_t place = next[k]++;
+        GroupPool.m_rows[static_cast<std::size_t>(place)] = row;
         m_poolRow[r] = row;
         m_poolPos[r] = row;
-        m_groupPos[r] = static_cast<std::int32_t>(m_groupRows[k].size());
+        m_groupPos[r] = place - start[k] + 1;
     }
+    GroupPool.m_start = std::move(start);
     m_groupOf = std::move(groupOfRow);
-    GroupRemaining.assign(GroupPool.size(), 0);
-    MaxGroupSize = 0;
-    for (std::size_t k = 0; k < GroupPool.size(); ++k) {
-        GroupRemaining[k] = static_cast<std::int32_t>(GroupPool[k].size());
-        MaxGroupSize = std::max(MaxGroupSize, GroupRemaining[k]);
-    }
+}
+
+QStringList GroupNames::mid(qsizetype pos, qsizetype length) const
+{
+    QStringList out;
+    if (pos < 0 || pos >= m_size)
+        return out;
+    const qsizetype n = length < 0 ? m_size - pos : std::min(length, m_size - pos);
+    out.reserve(n);
+    for (qsizetype i = pos; i < pos + n; ++i)
+        out.append((*this)[i]);
+    return out;
+}
+
+bool operator==(const GroupNames& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool operator==(const GroupNames& a, const GroupNames& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool operator==(const GroupPools& a, const GroupPools& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!(a[k] == b[k]))
+            return false;
+    return true;
+}
+
+QDebug operator<<(QDebug debug, const GroupNames& names)
+{
+    return debug << names.toList();
 }

@@ -6,12 +6,66 @@
 #include <optional>
 #include <vector>
 
+class QDebug;
+
 // One (group, name) pair: a pool row, a preset entry or an exclusion entry.
 struct Entry
 {
     QString group;
     QString name;
     friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+struct DrawState;
+
+// One group's names in pool row order, as DrawState::GroupPool hands them out: a view into the
+// pools that lasts until they change.
+class GroupNames
+{
+public:
+    qsizetype size() const { return m_size; }
+    const QString& operator[](qsizetype i) const;
+    // The names from position pos (0-based) on, at most length of them (the rest when negative).
+    QStringList mid(qsizetype pos, qsizetype length = -1) const;
+    QStringList toList() const { return mid(0); }
+    friend bool operator==(const GroupNames& a, const QStringList& b);
+    friend bool operator==(const GroupNames& a, const GroupNames& b);
+
+private:
+    friend class GroupPools;
+    GroupNames(const DrawState* state, const std::int32_t* rows, qsizetype size)
+        : m_state(state), m_rows(rows), m_size(size)
+    {
+    }
+    const DrawState* m_state;
+    const std::int32_t* m_rows;
+    qsizetype m_size;
+};
+QDebug operator<<(QDebug debug, const GroupNames& names);
+
+// Every group's rows in one array, group after group, each naming its entry of the pool: a sheet
+// with a group on every row would otherwise cost a list of its own per row, and a copy of every
+// name, to make and to free.
+class GroupPools
+{
+public:
+    std::size_t size() const { return m_start.empty() ? 0 : m_start.size() - 1; }
+    bool empty() const { return size() == 0; }
+    // Group k + 1's names.
+    GroupNames operator[](std::size_t k) const
+    {
+        const std::int32_t start = m_start[k];
+        return {m_state, m_rows.data() + start, m_start[k + 1] - start};
+    }
+    // Equal when every group holds the same names in the same order.
+    friend bool operator==(const GroupPools& a, const GroupPools& b);
+
+private:
+    friend struct DrawState;
+    const DrawState* m_state = nullptr; // whose NamePool holds the names
+    std::vector<std::int32_t> m_rows;
+    // Group k + 1's rows are m_rows[m_start[k]] up to m_start[k + 1].
+    std::vector<std::int32_t> m_start;
 };
 
 // Everything the draw engine remembers between window events. One instance lives for the whole
@@ -27,13 +81,18 @@ struct Entry
 // Counters are 32-bit so that a whole 65,535-row sheet fits in one pool.
 struct DrawState
 {
+    DrawState() = default;
+    // GroupPool names its rows' entries through the state it belongs to.
+    DrawState(const DrawState&) = delete;
+    DrawState& operator=(const DrawState&) = delete;
+
     QString WorkbookPath;
     std::vector<Entry> NamePool;
     std::int32_t PoolRemaining = 0;
     QStringList GroupIndex;
     // Each group's names in pool row order; a group pool holds exactly its group's names
     // (no padding up to MaxGroupSize).
-    std::vector<QStringList> GroupPool;
+    GroupPools GroupPool;
     std::vector<std::int32_t> GroupRemaining;
     std::int32_t MaxGroupSize = 0;
     std::int32_t RollIndex = 0;
@@ -101,7 +160,6 @@ private:
     std::vector<std::int32_t> m_groupOf;
     std::vector<std::int32_t> m_groupPos;
     std::vector<std::int32_t> m_poolRow;
-    std::vector<std::vector<std::int32_t>> m_groupRows;
     // The list as last confirmed: PresetList itself is reordered by random-order stops.
     std::vector<Entry> m_confirmedPresets;
 };
@@ -109,3 +167,8 @@ private:
 // Group and name of a preset or exclusion entry against a pool entry: equal when their texts
 // are equal with ASCII spaces left out (the typed lists lose theirs when they are confirmed).
 bool SameIgnoringSpaces(QStringView a, QStringView b);
+
+inline const QString& GroupNames::operator[](qsizetype i) const
+{
+    return m_state->rowEntry(m_rows[i]).name;
+}

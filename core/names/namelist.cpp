@@ -17,18 +17,14 @@ int dataRows(const xl::Worksheet& sheet, Extent extent)
 
 std::vector<Entry> readRows(const xl::Worksheet& sheet, int rows)
 {
-    std::vector<Entry> out;
     if (rows < 1)
-        return out;
+        return {};
     // One call for the whole range: the engine hands repeated texts (the groups) out as shared
     // copies instead of converting each cell on its own.
-    std::vector<QString> texts = sheet.RangeTexts(2, rows + 1, 2);
-    out.reserve(static_cast<std::size_t>(rows));
-    for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
-        if (texts[i + 1].trimmed().isEmpty())
-            continue;
-        out.push_back({std::move(texts[i]), std::move(texts[i + 1])});
-    }
+    std::vector<Entry> out = sheet.RangeEntries(2, rows + 1);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const Entry& row) { return QStringView(row.name).trimmed().isEmpty(); }),
+              out.end());
     return out;
 }
 

@@ -5,6 +5,8 @@
 // the order its window gives; the embedded engine implements it on real files and tests may
 // register fakes. A failing call throws AutomationError, as a late-bound call would raise.
 
+#include "core/draw/drawstate.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -51,6 +53,16 @@ public:
         for (int r = firstRow; r <= lastRow; ++r)
             for (int c = 1; c <= columns; ++c)
                 out.push_back(Cells(r, c));
+        return out;
+    }
+    // RangeTexts of columns A and B as entries, one per row: the group from A, the name from B.
+    virtual std::vector<Entry> RangeEntries(int firstRow, int lastRow) const
+    {
+        std::vector<QString> texts = RangeTexts(firstRow, lastRow, 2);
+        std::vector<Entry> out;
+        out.reserve(texts.size() / 2);
+        for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
+            out.push_back({std::move(texts[i]), std::move(texts[i + 1])});
         return out;
     }
     virtual void setCells(int row, int column, const QString& text) = 0;

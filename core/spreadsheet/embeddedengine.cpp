@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace xl {
@@ -43,9 +44,17 @@ QString fromUtf8(const std::string& s)
 }
 
 // fromUtf8 for the texts of a whole range, decoded straight into the string; malformed text is
-// left to Qt, so the result is always what fromUtf8 gives.
+// left to Qt, so the result is always what fromUtf8 gives. A short text (a name, a group) is
+// decoded on the stack first, so that its string is allocated at its size.
 QString textFromUtf8(const std::string& s)
 {
+    std::array<char16_t, 64> buffer;
+    if (s.size() <= buffer.size()) {
+        const std::ptrdiff_t units = wb::utf8ToUtf16(s, buffer.data());
+        if (units < 0)
+            return fromUtf8(s);
+        return QString(reinterpret_cast<const QChar*>(buffer.data()), static_cast<qsizetype>(units));
+    }
     QString out(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
     const std::ptrdiff_t units = wb::utf8ToUtf16(s, reinterpret_cast<char16_t*>(out.data()));
     if (units < 0)
@@ -131,6 +140,7 @@ public:
     bool CellIsEmpty(int row, int column) const override;
     QString Cells(int row, int column) const override;
     std::vector<QString> RangeTexts(int firstRow, int lastRow, int columns) const override;
+    std::vector<Entry> RangeEntries(int firstRow, int lastRow) const override;
     void setCells(int row, int column, const QString& text) override;
     void formatColumns(const QString& columns, double width, double fontSize, int horizontal,
                        int vertical) override;
@@ -287,6 +297,15 @@ std::vector<QString> SheetObject::RangeTexts(int firstRow, int lastRow, int colu
     checkCell(firstRow, 1);
     checkCell(lastRow, columns);
     return rangeTexts(sheet(1, columns), firstRow, lastRow, columns);
+}
+
+std::vector<Entry> SheetObject::RangeEntries(int firstRow, int lastRow) const
+{
+    if (lastRow < firstRow)
+        return {};
+    checkCell(firstRow, 1);
+    checkCell(lastRow, 2);
+    return rangeEntries(sheet(1, 2), firstRow, lastRow);
 }
 
 void SheetObject::setCells(int row, int column, const QString& text)
@@ -489,55 +508,153 @@ std::unique_ptr<Application> createEmbeddedApplication(EngineHost& host, Workboo
     return std::make_unique<EmbeddedApplication>(host, std::move(reader));
 }
 
+namespace {
+
+constexpr std::size_t kNone = SIZE_MAX;
+
+// A cell's text hashed eight bytes a step.
+std::uint64_t textHash(std::string_view text)
+{
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
+    std::uint64_t word;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    if (n > 0) {
+        // The last bytes as one word, gathered in a register: a short copy through memory
+        // would stall the load that follows it.
+        word = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        h = (h ^ word) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+    }
+    return h ^ (h >> 29);
+}
+
+// The texts of one column met so far, each with the place of its first cell. It takes up to
+// kKept texts and then no more, so that it never pushes out a group it took before; once full,
+// a column that stops finding anything (names that never repeat) is no longer looked up.
+class SeenTexts
+{
+public:
+    // The place of text's first cell, kNone for a text now taken in (whose place the caller
+    // fills in), or nullptr when text is not there and cannot be taken in.
+    std::size_t* find(std::string_view text)
+    {
+        if (m_missesWhenFull >= kGiveUp)
+            return nullptr;
+        if (m_slots.empty())
+            m_slots.resize(2 * kKept);
+        const std::uint64_t hash = textHash(text);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.text.data()) {
+                if (m_count == kKept) {
+                    ++m_missesWhenFull;
+                    return nullptr;
+                }
+                ++m_count;
+                slot = Slot{hash, text, kNone};
+                return &slot.first;
+            }
+            if (slot.hash == hash && slot.text == text) {
+                m_missesWhenFull = 0;
+                return &slot.first;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kKept = 4096;
+    static constexpr std::size_t kGiveUp = 1024;
+    struct Slot
+    {
+        std::uint64_t hash = 0;
+        std::string_view text; // no data: an empty slot
+        std::size_t first = kNone;
+    };
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+    std::size_t m_missesWhenFull = 0;
+};
+
+// The texts of a range into at(i), the i-th text of the range in row order, which the caller has
+// made room for. A text met again is a copy of the QString made for it the first time, found by
+// its place i: no QString is held anywhere else, so a text seen once costs no count of
+// references.
+template <class At>
+void fillRangeTexts(const wb::Sheet& sheet, int firstRow, int lastRow, int columns, At&& at)
+{
+    const auto width = static_cast<std::size_t>(columns);
+    // Shared strings go by their number (grown as higher numbers turn up).
+    std::vector<std::size_t> shared;
+    // Formats without a shared-string table (.ods, .csv, inline strings) repeat their texts too,
+    // a group in every row: a table of the texts of each column (the last one for every column
+    // from there on) hands out one QString for them, which also lets the pools find a group by
+    // its storage.
+    std::vector<SeenTexts> seen(static_cast<std::size_t>(std::min(columns, 8)));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const std::size_t rowAt = static_cast<std::size_t>(r - firstRow) * width;
+        sheet.forEachInRow(r, [&](int column, const wb::Cell& cell) {
+            if (column > columns)
+                return;
+            const std::size_t i = rowAt + static_cast<std::size_t>(column - 1);
+            QString& text = at(i);
+            if (cell.type != wb::Cell::Type::Text) {
+                text = fromUtf8(wb::cellText(cell));
+                return;
+            }
+            std::size_t* first;
+            if (cell.sharedString < 0) {
+                first =
+                    seen[static_cast<std::size_t>(std::min<int>(column, static_cast<int>(seen.size())) - 1)]
+                        .find(cell.text);
+            } else {
+                const auto index = static_cast<std::size_t>(cell.sharedString);
+                if (index >= shared.size())
+                    shared.resize(std::max(index + 1, shared.size() * 2), kNone);
+                first = &shared[index];
+            }
+            if (!first || *first == kNone) {
+                text = textFromUtf8(cell.text);
+                if (first)
+                    *first = i;
+            } else {
+                // Made by the copy constructor, which Qt has inline, and moved in.
+                text = QString(at(*first));
+            }
+        });
+    }
+}
+
+} // namespace
+
 std::vector<QString> rangeTexts(const wb::Sheet& sheet, int firstRow, int lastRow, int columns)
 {
     std::vector<QString> out;
     if (lastRow < firstRow || columns < 1)
         return out;
-    const auto width = static_cast<std::size_t>(columns);
-    out.resize(static_cast<std::size_t>(lastRow - firstRow + 1) * width);
-    // Indexed by shared-string number; grown as higher numbers turn up.
-    std::vector<QString> shared;
-    // Formats without a shared-string table (.ods, .csv, inline strings) repeat their texts too,
-    // a group in every row: a small table of recent texts, by a hash of their bytes, hands out
-    // one QString for them, which also lets the pools find a group by its storage.
-    struct Recent
-    {
-        std::string_view text;
-        QString converted;
-    };
-    std::array<Recent, 64> recent{};
-    const auto plainText = [&recent](const std::string& text) {
-        std::uint32_t h = 2166136261u;
-        for (const char c : text)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        Recent& slot = recent[(h ^ (h >> 16)) & (recent.size() - 1)];
-        if (slot.converted.isNull() || slot.text != text)
-            slot = Recent{text, textFromUtf8(text)};
-        return slot.converted;
-    };
-    for (int r = firstRow; r <= lastRow; ++r) {
-        QString* row = out.data() + static_cast<std::size_t>(r - firstRow) * width;
-        sheet.forEachInRow(r, [&](int column, const wb::Cell& cell) {
-            if (column > columns)
-                return;
-            QString& text = row[column - 1];
-            if (cell.type != wb::Cell::Type::Text) {
-                text = fromUtf8(wb::cellText(cell));
-                return;
-            }
-            if (cell.sharedString < 0) {
-                text = plainText(cell.text);
-                return;
-            }
-            const auto index = static_cast<std::size_t>(cell.sharedString);
-            if (index >= shared.size())
-                shared.resize(std::max(index + 1, shared.size() * 2));
-            if (shared[index].isNull())
-                shared[index] = textFromUtf8(cell.text);
-            text = shared[index];
-        });
-    }
+    out.resize(static_cast<std::size_t>(lastRow - firstRow + 1) * static_cast<std::size_t>(columns));
+    fillRangeTexts(sheet, firstRow, lastRow, columns, [&out](std::size_t i) -> QString& { return out[i]; });
+    return out;
+}
+
+std::vector<Entry> rangeEntries(const wb::Sheet& sheet, int firstRow, int lastRow)
+{
+    std::vector<Entry> out;
+    if (lastRow < firstRow)
+        return out;
+    out.resize(static_cast<std::size_t>(lastRow - firstRow + 1));
+    fillRangeTexts(sheet, firstRow, lastRow, 2, [&out](std::size_t i) -> QString& {
+        Entry& entry = out[i / 2];
+        return i % 2 == 0 ? entry.group : entry.name;
+    });
     return out;
 }
 

@@ -39,6 +39,8 @@ std::unique_ptr<Application> createEmbeddedApplication(EngineHost& host, Workboo
 // them one at a time. Each shared string becomes a QString once; the cells that hold it share
 // that QString.
 std::vector<QString> rangeTexts(const wb::Sheet& sheet, int firstRow, int lastRow, int columns);
+// The same for columns A and B, made straight into entries.
+std::vector<Entry> rangeEntries(const wb::Sheet& sheet, int firstRow, int lastRow);
 
 // The version the embedded engine reports.
 QString embeddedEngineVersion();

@@ -284,6 +284,28 @@ private Q_SLOTS:
         QTest::newRow("quotes and commas") << QByteArray("h\n\"a,b\",\"say \"\"hi\"\"\"\n,0012\n")
                                            << QStringLiteral("a,b\tsay \"hi\"\n\t0012\n");
         QTest::newRow("no final newline") << QByteArray("h\nx,y") << QStringLiteral("x\ty\n");
+        QTest::newRow("quotes inside a field, line ends in quotes")
+            << QByteArray("h\na\"b,\r\nc\"d,\"\"\n\"\",x\n") << QStringLiteral("ab,\r\ncd\t\n\tx\n");
+        QTest::newRow("CR alone ends a line, empty fields")
+            << QByteArray("h\rx,,y\r,z\r\r") << QStringLiteral("x\t\n\tz\n");
+        QTest::newRow("quote left open to the end")
+            << QByteArray("h\nx,\"y,\nz") << QStringLiteral("x\ty,\nz\n");
+        // Past a kilobyte the encoding check runs on four stretches at once, cut where characters
+        // start: a character across the middle cut is still UTF-8, and one GB18030 character
+        // across it makes the whole text GB18030 (read back below by the 张 in it).
+        QByteArray names = "h";
+        int count = 0;
+        for (; names.size() < 3000; ++count)
+            names += "\nx,\xE5\x90\x8D"; // 名
+        while ((static_cast<unsigned char>(names.at(names.size() / 2)) & 0xC0) != 0x80)
+            names.prepend('h');
+        QTest::newRow("long UTF-8, a character across a cut")
+            << names << QStringLiteral("x\t名\n").repeated(count);
+        QByteArray ascii = "h";
+        while (ascii.size() < 3000)
+            ascii += "\nx,y";
+        ascii.replace(ascii.size() / 2 - 1, 2, "\xD5\xC5"); // 张
+        QTest::newRow("long GB18030 by one character across a cut") << ascii << QString();
     }
     void csv()
     {
@@ -291,7 +313,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const wb::ReadResult r = wb::readWorkbook(bytesFile(bytes.toStdString(), ".csv"));
         QCOMPARE(r.error, wb::ReadError::None);
-        QCOMPARE(dump(r.workbook->sheets[0]), expected);
+        if (expected.isNull())
+            QVERIFY(dump(r.workbook->sheets[0]).contains(QStringLiteral("张")));
+        else
+            QCOMPARE(dump(r.workbook->sheets[0]), expected);
     }
 
     void errors_data()
@@ -509,6 +534,41 @@ private Q_SLOTS:
         const wb::ReadResult onlyB = readZip(path, columnB, varied);
         if (all.error == wb::ReadError::None)
             QCOMPARE(fixtures::everyCell(onlyB), fixtures::everyCell(all, 2, 2));
+    }
+
+    // The shared strings past the last one a kept cell refers to are checked as any part is, in
+    // a table of up to 16 MB; a larger one is left unread from there, as a sheet is past its last
+    // row kept, so that damage there is not seen.
+    void largeStringTable_data()
+    {
+        QTest::addColumn<int>("fillerMb");
+        QTest::addColumn<bool>("usesCut"); // B2 refers to the string cut short, after the filler
+        QTest::addColumn<int>("error");
+        QTest::newRow("small table, damage past the strings used")
+            << 1 << false << int(wb::ReadError::Corrupt);
+        QTest::newRow("large table, damage past the strings used") << 17 << false << int(wb::ReadError::None);
+        QTest::newRow("large table, damage among the strings used")
+            << 17 << true << int(wb::ReadError::Corrupt);
+    }
+    void largeStringTable()
+    {
+        QFETCH(int, fillerMb);
+        QFETCH(bool, usesCut);
+        QFETCH(int, error);
+        std::string strings =
+            R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+            "<si><t>s0</t></si><si><t>s1</t></si>";
+        const std::string filler = "<si><t>x</t></si>";
+        const std::size_t count = (static_cast<std::size_t>(fillerMb) << 20) / filler.size();
+        for (std::size_t i = 0; i < count; ++i)
+            strings += filler;
+        strings += "<si><t>last</t></si><si><t>cut sho"; // and no end
+        const std::string sheet = R"(<row r="2"><c r="A2" t="s"><v>0</v></c><c r="B2" t="s"><v>)" +
+                                  std::to_string(usesCut ? count + 3 : 1) + "</v></c></row>";
+        const wb::ReadResult r = wb::readWorkbook(zipFile(fixtures::xlsx(sheet, strings)));
+        QCOMPARE(int(r.error), error);
+        if (r.workbook)
+            QCOMPARE(dump(r.workbook->sheets[0]), QStringLiteral("s0\ts1\n"));
     }
 
     // Ten sheets naming one part of 3 MB share the package's budget of twice the cap, streamed or

@@ -279,8 +279,16 @@ void TestAutomation::rangeTextsAsCells()
         for (int c = 1; c <= 3; ++c)
             QCOMPARE(texts[static_cast<std::size_t>((r - 1) * 3 + c - 1)], sheet.Cells(r, c));
     QVERIFY(sheet.RangeTexts(3, 2, 2).empty());
+    // The same range of columns A and B as entries, row by row.
+    const std::vector<Entry> entries = sheet.RangeEntries(1, 10);
+    QCOMPARE(entries.size(), std::size_t(10));
+    for (int r = 1; r <= 10; ++r)
+        QCOMPARE(entries[static_cast<std::size_t>(r - 1)], (Entry{sheet.Cells(r, 1), sheet.Cells(r, 2)}));
+    QVERIFY(sheet.RangeEntries(3, 2).empty());
     long number = 0;
     QVERIFY(!errorOf([&] { sheet.RangeTexts(1, 1048577, 2); }, &number).isEmpty());
+    QCOMPARE(number, 1004L);
+    QVERIFY(!errorOf([&] { sheet.RangeEntries(1, 1048577); }, &number).isEmpty());
     QCOMPARE(number, 1004L);
 }
 

@@ -65,10 +65,13 @@ struct Snapshot
     static Snapshot of(Shell& shell, MainWindow* main)
     {
         const DrawState& s = shell.drawState();
+        std::vector<QStringList> groupPool;
+        for (std::size_t k = 0; k < s.GroupPool.size(); ++k)
+            groupPool.push_back(s.GroupPool[k].toList());
         return {s.NamePool,
                 s.PoolRemaining,
                 s.GroupIndex,
-                s.GroupPool,
+                groupPool,
                 s.GroupRemaining,
                 s.WorkbookPath,
                 items(main->groupSelector),
