@@ -103,7 +103,7 @@ int main(int argc, char* argv[])
     const double firstStopMs = stopMs.front();
 
     Journal disk(dir.filePath(QStringLiteral("floor")));
-    disk.begin(QStringLiteral("/bench/names.xlsx"), QDateTime::currentDateTime());
+    disk.beginSession(QStringLiteral("/bench/names.xlsx"), QDateTime::currentDateTime());
     std::vector<double> syncMs;
     for (int i = 0; i < stops; ++i) {
         QElapsedTimer sync;

@@ -40,7 +40,7 @@ Journal::Journal(QString folder, Sync sync) : m_folder(std::move(folder)), m_syn
 
 Journal::~Journal()
 {
-    // Without end() the session stays unfinished on purpose: only a normal end writes the end
+    // Without endSession() the session stays unfinished on purpose: only a normal end writes the end
     // line. The lock goes, so the next start can take the session up.
     release();
 }
@@ -109,9 +109,9 @@ void Journal::setAside(const QString& path, QStringList& problems)
         problems << QStringLiteral("抽签记录文件“%1”已损坏，已跳过。").arg(QDir::toNativeSeparators(path));
 }
 
-void Journal::begin(const QString& workbook, const QDateTime& now)
+void Journal::beginSession(const QString& workbook, const QDateTime& now)
 {
-    end(now);
+    endSession(now);
     m_active = true;
     m_workbook = workbook;
     m_started = now;
@@ -143,10 +143,10 @@ void Journal::close(const JournalSession& session, const QDateTime& now)
         m_recoveredLock.reset();
 }
 
-void Journal::end(const QDateTime& now)
+void Journal::endSession(const QDateTime& now)
 {
     if (m_active && !m_path.isEmpty())
-        append(journalformat::endLine(now));
+        appendLine(journalformat::endLine(now));
     release();
 }
 
@@ -163,7 +163,7 @@ bool Journal::record(const DrawRecord& record)
 {
     m_active = true;
     m_results.push_back(record);
-    return append(journalformat::resultLine(record));
+    return appendLine(journalformat::resultLine(record));
 }
 
 std::optional<DrawRecord> Journal::undo(const QDateTime& now)
@@ -172,7 +172,7 @@ std::optional<DrawRecord> Journal::undo(const QDateTime& now)
         return std::nullopt;
     DrawRecord undone = m_results.back();
     m_results.pop_back();
-    append(journalformat::undoLine(undone, now));
+    appendLine(journalformat::undoLine(undone, now));
     return undone;
 }
 
@@ -202,7 +202,7 @@ bool Journal::openSession()
     return true;
 }
 
-bool Journal::append(const QByteArray& line)
+bool Journal::appendLine(const QByteArray& line)
 {
     m_error.clear();
     const bool written = (m_file || openSession()) && m_file->write(line) == line.size() && m_file->flush() &&

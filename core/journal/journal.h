@@ -53,13 +53,13 @@ public:
 
     // Begins a new session for a workbook; the open one (if any) ends. The file is created
     // with the first result, so a session without results leaves nothing behind.
-    void begin(const QString& workbook, const QDateTime& now);
+    void beginSession(const QString& workbook, const QDateTime& now);
     // Continues a session that recover() found: its results stand, new lines go to its file.
     void resume(const JournalSession& session);
     // Ends a session that recover() found without continuing it.
     void close(const JournalSession& session, const QDateTime& now);
     // The normal end of the program: the open session gets its end line.
-    void end(const QDateTime& now);
+    void endSession(const QDateTime& now);
 
     // Appends a result and makes it reach the disk before returning. False when that failed
     // (lastError() names the file); the result still counts for this run.
@@ -76,7 +76,7 @@ public:
     QString lastError() const { return m_error; }
 
 private:
-    bool append(const QByteArray& line);
+    bool appendLine(const QByteArray& line);
     bool openSession();
     void release();
     void setAside(const QString& path, QStringList& problems);

@@ -132,7 +132,7 @@ Shell::~Shell()
 {
     // The normal end of the program: the draw session is closed, so the next start does not
     // offer to resume it.
-    m_journal.end(m_desktop.now());
+    m_journal.endSession(m_desktop.now());
     for (auto& [key, w] : m_windows)
         delete w.data();
 }
@@ -411,7 +411,7 @@ void Shell::importNamePool(ImportWay way)
     }
 
     notice.dismiss();
-    m_journal.begin(path, m_desktop.now());
+    m_journal.beginSession(path, m_desktop.now());
     applyImport(path, std::move(read), way);
 }
 
@@ -463,7 +463,7 @@ void Shell::reloadNamePool()
 
     if (main)
         main->abandonDraw();
-    m_journal.begin(m_state.WorkbookPath, m_desktop.now());
+    m_journal.beginSession(m_state.WorkbookPath, m_desktop.now());
     const QStringList groupsBefore = m_state.GroupIndex;
     replacePools(m_state, std::move(read.rows));
     // The stop counters are kept; a group that is new since the import starts at 0, so that a
@@ -501,7 +501,7 @@ void Shell::exportTemplate(ImportWay way)
         if (QWidget* prompt = findWindow(WindowKey::Prompt))
             prompt->close();
         // Ending at once is the user's choice, not a crash: the session ends normally.
-        m_journal.end(m_desktop.now());
+        m_journal.endSession(m_desktop.now());
         m_desktop.exitNow(0);
     }
 }

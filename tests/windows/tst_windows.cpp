@@ -259,7 +259,7 @@ private Q_SLOTS:
             false};
         {
             Journal journal(folder);
-            journal.begin(QStringLiteral("C:\\名单\\第一 组.xlsx"), t0);
+            journal.beginSession(QStringLiteral("C:\\名单\\第一 组.xlsx"), t0);
             QVERIFY2(journal.record(first), qPrintable(journal.lastError()));
             QVERIFY2(journal.record(second), qPrintable(journal.lastError()));
         } // no end: the session stays unfinished
@@ -294,7 +294,7 @@ private Q_SLOTS:
             QCOMPARE(read.workbook->sheets[0].lastRow(), 2);
             QCOMPARE(wb::cellText(read.workbook->sheets[0].cell(2, 5)), std::string("王芳"));
         }
-        next.end(t0.addSecs(80));
+        next.endSession(t0.addSecs(80));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // nothing left over
     }
 

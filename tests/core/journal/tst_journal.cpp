@@ -152,7 +152,7 @@ void TestJournal::lineIsOnDiskBeforeRecordReturns()
         return true;
     });
     journal = &j;
-    j.begin(QStringLiteral("w.xlsx"), kT0);
+    j.beginSession(QStringLiteral("w.xlsx"), kT0);
     QVERIFY(j.record(rec(QStringLiteral("甲"), 1)));
     QCOMPARE(seenAtSync.size(), 1); // synced before record() returned
     QVERIFY(seenAtSync[0].endsWith(journalformat::resultLine(rec(QStringLiteral("甲"), 1))));
@@ -163,7 +163,7 @@ void TestJournal::lineIsOnDiskBeforeRecordReturns()
     QVERIFY(seenAtSync[1].endsWith(journalformat::resultLine(rec(QStringLiteral("乙"), 2))));
 
     Journal failing(dir.filePath(QStringLiteral("other")), [](int) { return false; });
-    failing.begin(QStringLiteral("w.xlsx"), kT0);
+    failing.beginSession(QStringLiteral("w.xlsx"), kT0);
     QVERIFY(!failing.record(rec(QStringLiteral("甲"), 1))); // a sync that fails is a failed write
     QVERIFY(failing.lastError().contains(QDir::toNativeSeparators(failing.sessionPath())));
 }
@@ -173,9 +173,9 @@ void TestJournal::sessionWithoutResultsLeavesNoFile()
     QTemporaryDir dir;
     {
         Journal journal(dir.path());
-        journal.begin(QStringLiteral("w.xlsx"), kT0);
-        journal.begin(QStringLiteral("w.xlsx"), kT0.addSecs(60));
-        journal.end(kT0.addSecs(120));
+        journal.beginSession(QStringLiteral("w.xlsx"), kT0);
+        journal.beginSession(QStringLiteral("w.xlsx"), kT0.addSecs(60));
+        journal.endSession(kT0.addSecs(120));
     }
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -185,11 +185,11 @@ void TestJournal::normalEndIsNotOfferedAgain()
     QTemporaryDir dir;
     {
         Journal journal(dir.path());
-        journal.begin(QStringLiteral("w.xlsx"), kT0);
+        journal.beginSession(QStringLiteral("w.xlsx"), kT0);
         journal.record(rec(QStringLiteral("甲"), 1));
-        journal.begin(QStringLiteral("w.xlsx"), kT0.addSecs(60)); // 重置: a new session
+        journal.beginSession(QStringLiteral("w.xlsx"), kT0.addSecs(60)); // 重置: a new session
         journal.record(rec(QStringLiteral("乙"), 2));
-        journal.end(kT0.addSecs(120));
+        journal.endSession(kT0.addSecs(120));
     }
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.jsonl")}).size(), 2);
     Journal next(dir.path());
@@ -204,7 +204,7 @@ void TestJournal::abandonedSessionIsOfferedAndResumed()
     QString path;
     {
         Journal journal(dir.path());
-        journal.begin(QStringLiteral("/data/名单.xlsx"), kT0);
+        journal.beginSession(QStringLiteral("/data/名单.xlsx"), kT0);
         journal.record(rec(QStringLiteral("甲"), 4));
         journal.record(rec(QStringLiteral("乙"), 9, QStringLiteral("组2"), QStringLiteral("组2"), false));
         path = journal.sessionPath();
@@ -228,7 +228,7 @@ void TestJournal::abandonedSessionIsOfferedAndResumed()
     next.resume(*r.unfinished);
     QCOMPARE(namesOf(next.results()), (QStringList{"甲", "乙"}));
     QVERIFY(next.record(rec(QStringLiteral("丙"), 5)));
-    next.end(kT0.addSecs(700));
+    next.endSession(kT0.addSecs(700));
     const journalformat::Reading after = journalformat::read(fileBytes(path));
     QCOMPARE(after.verdict, journalformat::Verdict::Sound); // the torn line was cut off first
     QCOMPARE(namesOf(after.session.results), (QStringList{"甲", "乙", "丙"}));
@@ -240,7 +240,7 @@ void TestJournal::closedSessionIsNotOfferedAgain()
     QTemporaryDir dir;
     {
         Journal journal(dir.path());
-        journal.begin(QStringLiteral("w.xlsx"), kT0);
+        journal.beginSession(QStringLiteral("w.xlsx"), kT0);
         journal.record(rec(QStringLiteral("甲"), 1));
     }
     {
@@ -259,7 +259,7 @@ void TestJournal::onlyNewestUnfinishedIsOffered()
     QTemporaryDir dir;
     for (int i = 0; i < 2; ++i) {
         Journal journal(dir.path());
-        journal.begin(QStringLiteral("w%1.xlsx").arg(i), kT0.addDays(i));
+        journal.beginSession(QStringLiteral("w%1.xlsx").arg(i), kT0.addDays(i));
         journal.record(rec(QStringLiteral("人%1").arg(i), 1));
     }
     {
@@ -282,7 +282,7 @@ void TestJournal::unfinishedWithoutStandingResultsIsClosed()
     QString path;
     {
         Journal journal(dir.path());
-        journal.begin(QStringLiteral("w.xlsx"), kT0);
+        journal.beginSession(QStringLiteral("w.xlsx"), kT0);
         journal.record(rec(QStringLiteral("甲"), 1));
         QVERIFY(journal.undo(kT0.addSecs(1)));
         path = journal.sessionPath();
@@ -299,7 +299,7 @@ void TestJournal::damagedFileIsSetAside()
     writeFile(bad, "garbage\n\x01\x02");
     {
         Journal journal(dir.path());
-        journal.begin(QStringLiteral("w.xlsx"), kT0);
+        journal.beginSession(QStringLiteral("w.xlsx"), kT0);
         journal.record(rec(QStringLiteral("甲"), 1));
     }
     Journal next(dir.path());
@@ -316,7 +316,7 @@ void TestJournal::liveSessionOfAnotherCopyIsLeftAlone()
 {
     QTemporaryDir dir;
     Journal running(dir.path());
-    running.begin(QStringLiteral("w.xlsx"), kT0);
+    running.beginSession(QStringLiteral("w.xlsx"), kT0);
     running.record(rec(QStringLiteral("甲"), 1));
 
     Journal second(dir.path());
@@ -336,19 +336,19 @@ void TestJournal::folderThatCannotBeCreated()
     Journal journal(folder);
     const Journal::Recovery r = journal.recover(kT0);
     QVERIFY(!r.unfinished);
-    journal.begin(QStringLiteral("w.xlsx"), kT0);
+    journal.beginSession(QStringLiteral("w.xlsx"), kT0);
     QVERIFY(!journal.record(rec(QStringLiteral("甲"), 1)));
     QVERIFY2(journal.lastError().contains(QDir::toNativeSeparators(folder)), qPrintable(journal.lastError()));
     QCOMPARE(namesOf(journal.results()), QStringList{"甲"}); // the draw goes on
     QVERIFY(!journal.record(rec(QStringLiteral("乙"), 2)));
-    journal.end(kT0); // and the end does not fail either
+    journal.endSession(kT0); // and the end does not fail either
 }
 
 void TestJournal::undoTakesBackTheLastResult()
 {
     QTemporaryDir dir;
     Journal journal(dir.path());
-    journal.begin(QStringLiteral("w.xlsx"), kT0);
+    journal.beginSession(QStringLiteral("w.xlsx"), kT0);
     QVERIFY(!journal.undo(kT0)); // nothing to undo
     journal.record(rec(QStringLiteral("甲"), 1));
     journal.record(rec(QStringLiteral("乙"), 2));

@@ -470,7 +470,7 @@ private Q_SLOTS:
         const QDateTime t0(QDate(2026, 12, 12), QTime(20, 0, 0));
         {
             Journal left(folder);
-            left.begin(workbook, t0);
+            left.beginSession(workbook, t0);
             left.record({t0, QStringLiteral("全部"), QStringLiteral("组2"), QStringLiteral("小李"), 2, true});
             left.record({t0, QStringLiteral("组1"), QStringLiteral("组1"), QStringLiteral("钱七"), 5, true});
             left.record(
