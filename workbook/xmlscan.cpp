@@ -82,6 +82,27 @@ inline const char* scanName(const char* p, const char*& colon)
     }
 }
 
+// Whether the n bytes at a and at b are the same, eight at a time: names are short, and a call
+// of memcmp costs more than comparing them.
+inline bool sameBytes(const char* a, const char* b, std::size_t n)
+{
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 <= n; i += 8)
+        if (word(a + i) != word(b + i))
+            return false;
+    return word(a + n - 8) == word(b + n - 8);
+}
+
 inline std::string_view localOf(const char* begin, const char* end, const char* colon)
 {
     const char* from = colon ? colon + 1 : begin;
@@ -365,7 +386,7 @@ XmlScanner::Event XmlScanner::endTag()
     const std::string_view open = openName();
     const char* p = m_pos + 2;
     // The name must be the open element's, followed by optional space and '>'.
-    if (static_cast<std::size_t>(m_end - p) >= open.size() && std::memcmp(p, open.data(), open.size()) == 0) {
+    if (static_cast<std::size_t>(m_end - p) >= open.size() && sameBytes(p, open.data(), open.size())) {
         p += open.size();
     } else {
         // Where it goes wrong tells a truncated tag from a mismatched one: the NUL after the
@@ -404,7 +425,7 @@ bool XmlScanner::textOnly(std::string_view& text)
         return false;
     const std::string_view open = openName();
     const char* q = p + 2;
-    if (static_cast<std::size_t>(m_end - q) < open.size() || std::memcmp(q, open.data(), open.size()) != 0)
+    if (static_cast<std::size_t>(m_end - q) < open.size() || !sameBytes(q, open.data(), open.size()))
         return false;
     q += open.size();
     if (*q != '>')
