@@ -204,7 +204,7 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
     std::vector<std::int32_t> groupOfRow(count);
     std::vector<QString> found;
     std::vector<std::uint64_t> hashes;
-    // Per group its size, then where its names start.
+    // Per group its size, then where its rows start.
     std::vector<std::int32_t> start;
     // Rows read from a workbook share one string per distinct group: a small table keyed by
     // the string's storage finds the group again without hashing or comparing its text. Equal
