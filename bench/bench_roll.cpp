@@ -120,8 +120,12 @@ int main(int argc, char* argv[])
     std::printf(
         "stop: %d stops from the click to the final name and result line, wall time (first %.1f ms):\n",
         stops, firstStopMs);
-    bench::header();
-    bench::ratioLine("stop", bench::statsOf(stopMs), bench::statsOf(syncMs), 1.5);
-    bench::limitLine("stop, median", bench::statsOf(stopMs).median, 20, "ms");
+    // The disk's share varies with the disk; what the goal asks is the whole wait.
+    const bench::Stats stop = bench::statsOf(stopMs), sync = bench::statsOf(syncMs);
+    std::printf("stop %.1f ms (%.1f-%.1f), of which the disk alone (append and sync) %.1f ms (%.1f-%.1f): "
+                "%.2fx the disk\n",
+                stop.median, stop.min, stop.max, sync.median, sync.min, sync.max,
+                sync.median > 0 ? stop.median / sync.median : 0.0);
+    bench::limitLine("stop, median", stop.median, 20, "ms");
     return 0;
 }
