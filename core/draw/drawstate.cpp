@@ -1,4 +1,5 @@
 #include "core/draw/drawstate.h"
+#include "core/texthash.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -10,29 +11,11 @@
 
 namespace {
 
-// A group's text hashed eight bytes a step. The keys come from the user's own workbook, so a
-// plain hash serves: QHash's keyed one cost more than the rest of the rebuild together.
-std::uint64_t textHash(QStringView text)
+// A group's text hashed as its bytes.
+std::uint64_t groupHash(QStringView text)
 {
-    const char* p = reinterpret_cast<const char*>(text.data());
-    auto n = static_cast<std::size_t>(text.size()) * sizeof(QChar);
-    std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
-    std::uint64_t word;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    if (n > 0) {
-        // The last bytes as one word, gathered in a register: a short copy through memory
-        // would stall the load that follows it.
-        word = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-        h = (h ^ word) * 0x94D049BB133111EBull;
-        h ^= h >> 31;
-    }
-    return h ^ (h >> 29);
+    return textHash(std::string_view(reinterpret_cast<const char*>(text.data()),
+                                     static_cast<std::size_t>(text.size()) * sizeof(QChar)));
 }
 
 } // namespace
@@ -225,7 +208,7 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
             ++start[static_cast<std::size_t>(hint.group - 1)];
             continue;
         }
-        const std::uint64_t hash = textHash(group);
+        const std::uint64_t hash = groupHash(group);
         std::size_t i = hash & mask;
         while (slots[i] != 0) {
             const auto g = static_cast<std::size_t>(slots[i] - 1);
@@ -298,7 +281,9 @@ QStringList GroupNames::mid(qsizetype pos, qsizetype length) const
     return out;
 }
 
-bool operator==(const GroupNames& a, const QStringList& b)
+namespace {
+
+template <class Names> bool sameNames(const GroupNames& a, const Names& b)
 {
     if (a.size() != b.size())
         return false;
@@ -308,14 +293,16 @@ bool operator==(const GroupNames& a, const QStringList& b)
     return true;
 }
 
+} // namespace
+
+bool operator==(const GroupNames& a, const QStringList& b)
+{
+    return sameNames(a, b);
+}
+
 bool operator==(const GroupNames& a, const GroupNames& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return sameNames(a, b);
 }
 
 bool operator==(const GroupPools& a, const GroupPools& b)

@@ -1,4 +1,5 @@
 #include "core/spreadsheet/embeddedengine.h"
+#include "core/texthash.h"
 
 #include "workbook/cell.h"
 #include "workbook/utf8.h"
@@ -511,30 +512,6 @@ std::unique_ptr<Application> createEmbeddedApplication(EngineHost& host, Workboo
 namespace {
 
 constexpr std::size_t kNone = SIZE_MAX;
-
-// A cell's text hashed eight bytes a step.
-std::uint64_t textHash(std::string_view text)
-{
-    const char* p = text.data();
-    std::size_t n = text.size();
-    std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
-    std::uint64_t word;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    if (n > 0) {
-        // The last bytes as one word, gathered in a register: a short copy through memory
-        // would stall the load that follows it.
-        word = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-        h = (h ^ word) * 0x94D049BB133111EBull;
-        h ^= h >> 31;
-    }
-    return h ^ (h >> 29);
-}
 
 // The texts of one column met so far, each with the place of its first cell. It takes up to
 // kKept texts and then no more, so that it never pushes out a group it took before; once full,
