@@ -480,7 +480,9 @@ private Q_SLOTS:
             R"(<table:table-cell office:value-type="float" office:value="1" table:number-columns-repeated="16384"/></table:table-row></table:table>)";
         r = wb::readWorkbook(zipFile(ods(grid), ".ods"));
         QCOMPARE(r.error, wb::ReadError::TooLarge);
-        QVERIFY(timer.elapsed() < 20000);
+        // A guard against a read that goes on without end, not a speed figure: the sanitizer
+        // build on a busy machine takes 15 s for all of the above.
+        QVERIFY(timer.elapsed() < 60000);
 
         // Rows below the last one kept are not read at all.
         wb::ReadLimits limits;
