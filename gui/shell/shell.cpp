@@ -37,8 +37,8 @@ namespace {
 const QString kNoData = QStringLiteral("您所选择的基础数据表没有数据，请输入数据或是核对后再试！");
 const QString kNoChoice = QStringLiteral("您未选择基础数据表！");
 
-// Freeing a whole sheet's worth of old rows and items takes as long as counting the new groups;
-// it waits until the import's click has been answered.
+// Freeing a whole sheet's worth of old rows and their texts takes as long as counting the new
+// groups; it waits until the import's click has been answered.
 template <class T> void releaseLater(T&& old)
 {
     QTimer::singleShot(0, qApp, [held = std::make_shared<std::decay_t<T>>(std::forward<T>(old))] {});
@@ -46,8 +46,8 @@ template <class T> void releaseLater(T&& old)
 
 void replacePools(DrawState& state, std::vector<Entry> rows)
 {
+    // The group pools hold row numbers only: the rebuild writes over them in place.
     releaseLater(std::exchange(state.NamePool, {}));
-    releaseLater(std::exchange(state.GroupPool, {}));
     state.rebuildPools(std::move(rows));
 }
 
