@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -185,7 +184,6 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
     std::vector<std::int32_t> slots(64, 0); // 0 empty, else a group number
     std::size_t mask = slots.size() - 1;
     std::vector<std::int32_t> groupOfRow(count);
-    std::vector<QString> found;
     std::vector<std::uint64_t> hashes;
     // Per group its size, then where its rows start.
     std::vector<std::int32_t> start;
@@ -212,17 +210,17 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
         std::size_t i = hash & mask;
         while (slots[i] != 0) {
             const auto g = static_cast<std::size_t>(slots[i] - 1);
-            if (hashes[g] == hash && found[g] == group)
+            if (hashes[g] == hash && GroupIndex.at(static_cast<qsizetype>(g)) == group)
                 break;
             i = (i + 1) & mask;
         }
         std::int32_t k = slots[i];
         if (k == 0) {
-            found.push_back(group);
+            GroupIndex.append(group);
             hashes.push_back(hash);
             start.push_back(0);
-            k = slots[i] = static_cast<std::int32_t>(found.size());
-            if (2 * found.size() > slots.size()) {
+            k = slots[i] = static_cast<std::int32_t>(hashes.size());
+            if (2 * hashes.size() > slots.size()) {
                 slots.assign(2 * slots.size(), 0);
                 mask = slots.size() - 1;
                 for (std::size_t g = 0; g < hashes.size(); ++g) {
@@ -238,7 +236,6 @@ void DrawState::rebuildPools(std::vector<Entry> rows)
         if (!group.isEmpty()) // the empty string's storage is shared by unrelated strings
             hint = Recent{data, group.size(), k};
     }
-    GroupIndex = QStringList(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     const std::size_t groups = start.size();
     GroupRemaining.assign(groups, 0);
     MaxGroupSize = 0;
