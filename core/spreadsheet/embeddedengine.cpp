@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace xl {
