@@ -1,9 +1,9 @@
 #include "core/journal/filesync.h"
+#include "workbook/platform.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,7 +25,7 @@ void syncFolder(const QString& folder)
 
 bool replaceFile(const QString& from, const QString& to)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    if (!wb::platform::replaceFile(from.toStdString(), to.toStdString()))
         return false;
     syncFolder(QFileInfo(to).absolutePath());
     return true;

@@ -1,21 +1,10 @@
 #include "core/journal/filesync.h"
-
-#include <QDir>
+#include "workbook/platform.h"
 
 #include <io.h>
 #include <windows.h>
 
 namespace FileSync {
-
-namespace {
-
-// The path as Windows' wide-character functions take it: never through the ANSI code page.
-std::wstring nativePath(const QString& path)
-{
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-} // namespace
 
 bool syncFile(int fd)
 {
@@ -30,8 +19,8 @@ void syncFolder(const QString&) {}
 
 bool replaceFile(const QString& from, const QString& to)
 {
-    return MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // A write-through move: it returns once the move has reached the disk.
+    return wb::platform::replaceFile(from.toStdString(), to.toStdString());
 }
 
 } // namespace FileSync
