@@ -101,7 +101,7 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits)
         text = converted;
     }
     Sheet sheet;
-    CellBudget budget{limits.maxCells};
+    CellBudget budget{limits.maxCells, limits.maxTextBytes};
     // Room for as many cells as can be kept, so that they are not moved while they grow: a field
     // takes two bytes at least ("a,"), and only so many columns of so many rows are kept.
     const auto columns = static_cast<std::uint64_t>(std::max(limits.maxColumn - limits.firstColumn + 1, 0));
@@ -125,7 +125,7 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits)
             value = field;
         }
         if (!value.empty() && row <= limits.maxRow && col <= limits.maxColumn && col >= limits.firstColumn) {
-            if (!budget.take())
+            if (!budget.takeText(value.size()) || !budget.take())
                 return failure(ReadError::TooLarge);
             Cell& cell = sheet.addCell(row, col);
             cell.type = Cell::Type::Text;

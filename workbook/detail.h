@@ -49,8 +49,10 @@ using platform::fromCodePage;
 // Counts cells over a whole read so that no input can make the engine store without bound.
 struct CellBudget
 {
+    // Both caps given, so that no reader leaves the text uncounted.
+    CellBudget(std::uint64_t cells, std::uint64_t textBytes) : left(cells), textLeft(textBytes) {}
     std::uint64_t left;
-    std::uint64_t textLeft = ReadLimits{}.maxTextBytes;
+    std::uint64_t textLeft;
     bool take() { return left > 0 ? (--left, true) : false; }
     // A cell's text counts as well: one shared or repeated text stands for millions of cells in
     // a file of a few hundred bytes, and each of them holds a copy.

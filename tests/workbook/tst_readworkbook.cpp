@@ -494,6 +494,40 @@ private Q_SLOTS:
         QCOMPARE(r.workbook->sheets[0].lastRow(), 3);
     }
 
+    // The text of the cells kept counts against maxTextBytes in every format: a read that would
+    // keep one byte more than it allows fails.
+    void textBudget_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qulonglong>("textBytes"); // what the cells kept hold
+        const std::string cell = R"(<c t="inlineStr"><is><t>abcde</t></is></c>)";
+        QTest::newRow("csv") << QString::fromStdString(bytesFile("abcde,abcde\n\"abcde\"\n", ".csv"))
+                             << qulonglong(15);
+        QTest::newRow("xlsx") << QString::fromStdString(
+                                     zipFile(fixtures::xlsx("<row r=\"1\">" + cell + "</row><row r=\"2\">" +
+                                                            cell + cell + "</row>")))
+                              << qulonglong(15);
+        QTest::newRow("ods")
+            << QString::fromStdString(zipFile(
+                   ods(R"(<table:table table:name="t"><table:table-row table:number-rows-repeated="3">)"
+                       R"(<table:table-cell><text:p>abcde</text:p></table:table-cell>)"
+                       R"(</table:table-row></table:table>)"),
+                   ".ods"))
+            << qulonglong(15);
+    }
+    void textBudget()
+    {
+        QFETCH(QString, file);
+        QFETCH(qulonglong, textBytes);
+        wb::ReadLimits limits;
+        limits.maxTextBytes = textBytes;
+        QCOMPARE(wb::readWorkbook(file.toStdString(), limits).error, wb::ReadError::None);
+        limits.maxTextBytes = textBytes - 1;
+        const wb::ReadResult r = wb::readWorkbook(file.toStdString(), limits);
+        QCOMPARE(r.error, wb::ReadError::TooLarge);
+        QVERIFY(!r.workbook);
+    }
+
     // A streamed part gives the same cells as the part inflated whole, wherever its chunks end,
     // and a window of columns gives the same cells as the whole sheet in those columns.
     void streamedAsWhole_data()
