@@ -70,20 +70,21 @@ const char* quotedField(const char* p, const char* end, std::string& out)
     return end;
 }
 
-// The CRs and LFs in text, eight bytes a step: one more than that bounds the rows (a CR LF
-// counts twice, a line end inside quotes too).
-std::size_t lineEnds(std::string_view text)
+// The CRs and LFs in text, eight bytes a step, counted until there are enough: one more than
+// that bounds the rows (a CR LF counts twice, a line end inside quotes too). A tall file's rows
+// past the last one kept are never read, so their line ends need no counting either.
+std::size_t lineEnds(std::string_view text, std::size_t enough)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
     // 1 in each byte of x that is zero, 0 in the others.
     const auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7) >> 7; };
     std::size_t count = 0, i = 0;
-    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+    for (std::uint64_t word; i + 8 <= text.size() && count < enough; i += 8) {
         std::memcpy(&word, text.data() + i, 8);
         // The byte sums gather in the top byte.
         count += ((zeroBytes(word ^ ('\n' * kOnes)) + zeroBytes(word ^ ('\r' * kOnes))) * kOnes) >> 56;
     }
-    for (; i < text.size(); ++i)
+    for (; i < text.size() && count < enough; ++i)
         count += text[i] == '\n' || text[i] == '\r';
     return count;
 }
@@ -105,8 +106,8 @@ ReadResult readCsv(const std::string& data, const ReadLimits& limits)
     // Room for as many cells as can be kept, so that they are not moved while they grow: a field
     // takes two bytes at least ("a,"), and only so many columns of so many rows are kept.
     const auto columns = static_cast<std::uint64_t>(std::max(limits.maxColumn - limits.firstColumn + 1, 0));
-    const auto rows =
-        std::min<std::uint64_t>(lineEnds(text) + 1, static_cast<std::uint64_t>(std::max(limits.maxRow, 0)));
+    const auto maxRows = static_cast<std::size_t>(std::max(limits.maxRow, 0));
+    const std::uint64_t rows = std::min(lineEnds(text, maxRows) + 1, maxRows);
     const std::uint64_t room =
         std::min<std::uint64_t>({text.size() / 2 + 1, limits.maxCells, rows * columns});
     sheet.reserveCells(static_cast<std::size_t>(room));
