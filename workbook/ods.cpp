@@ -418,8 +418,14 @@ bool OdsReader::paragraph(XmlScanner& x, std::string& out)
         const std::string_view name = x.localName();
         if (name == "s") {
             std::string count;
-            const long long n = std::min<long long>(attribute(x, "c", count) ? repeatOf(count) : 1, 1 << 16);
-            out.append(static_cast<std::size_t>(n), ' ');
+            const auto n = static_cast<std::uint64_t>(
+                std::min<long long>(attribute(x, "c", count) ? repeatOf(count) : 1, 1 << 16));
+            // A few bytes of markup make 64 KB of spaces: the text grows no further than one
+            // byte past what the budget leaves, enough for storing the cell to refuse it.
+            if (out.size() <= m_budget.textLeft) {
+                const std::uint64_t room = m_budget.textLeft - out.size();
+                out.append(static_cast<std::size_t>(n <= room ? n : room + 1), ' ');
+            }
             lastSpace = false;
         } else if (name == "tab") {
             out += '\t';

@@ -528,6 +528,24 @@ private Q_SLOTS:
         QVERIFY(!r.workbook);
     }
 
+    // <text:s text:c="65536"/> makes 64 KB of spaces from 25 bytes of markup: a cell's text stops
+    // growing where it passes the text budget, instead of filling 8 GB before the budget sees it.
+    void odsSpacesWithinBudget()
+    {
+        std::string spaces;
+        for (int i = 0; i < 1 << 17; ++i)
+            spaces += R"(<text:s text:c="65536"/>)";
+        const std::string file =
+            zipFile(ods(R"(<table:table table:name="t"><table:table-row><table:table-cell>)"
+                        "<text:p>a" +
+                        spaces + "</text:p></table:table-cell></table:table-row></table:table>"),
+                    ".ods");
+        wb::ReadLimits limits;
+        limits.maxTextBytes = 1 << 20;
+        const wb::ReadResult r = wb::readWorkbook(file, limits);
+        QCOMPARE(r.error, wb::ReadError::TooLarge);
+    }
+
     // A streamed part gives the same cells as the part inflated whole, wherever its chunks end,
     // and a window of columns gives the same cells as the whole sheet in those columns.
     void streamedAsWhole_data()
