@@ -25,12 +25,20 @@ std::string_view attrValue(std::string_view raw, std::string& buf)
     return buf;
 }
 
+// A repeat count; 1 when it is none. Counts are summed along a row and down a table, so they are
+// held to 2^30, more than any sheet has rows or columns: a larger one, however many digits it
+// has, reads the same.
 long long repeatOf(std::string_view v)
 {
+    constexpr long long kMost = 1ll << 30;
     long long r = 1;
     const char* end = v.data() + v.size();
-    auto [p, ec] = std::from_chars(v.data(), end, r);
-    return (ec == std::errc() && p == end && r >= 1) ? r : 1;
+    const auto [p, ec] = std::from_chars(v.data(), end, r);
+    if (p != end || v.empty() || v[0] == '-')
+        return 1;
+    if (ec == std::errc::result_out_of_range)
+        return kMost;
+    return ec == std::errc() && r >= 1 ? std::min(r, kMost) : 1;
 }
 
 // The first attribute of the start tag just read with this local name; the first one counts, as

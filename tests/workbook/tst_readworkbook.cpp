@@ -252,6 +252,12 @@ private Q_SLOTS:
             R"(<table:table-row table:number-rows-repeated="1048571"><table:table-cell table:number-columns-repeated="16384"/></table:table-row>)"
             R"(<table:table-row><table:table-cell office:value-type="float" office:value="2"/></table:table-row>)",
             "1\t\n");
+        row("repeats past any sheet's last column",
+            R"(<table:table-row><table:table-cell/></table:table-row><table:table-row><table:table-cell office:value-type="float" office:value="1"/>)"
+            R"(<table:table-cell table:number-columns-repeated="9223372036854775807"/><table:table-cell table:number-columns-repeated="9223372036854775807"/>)"
+            R"(<table:table-cell table:number-columns-repeated="2"/><table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>)"
+            R"(<table:table-row><table:table-cell table:number-columns-repeated="99999999999999999999"/><table:table-cell><text:p>y</text:p></table:table-cell></table:table-row>)",
+            "1\t\n");
         row("row groups",
             R"(<table:table-header-rows><table:table-row><table:table-cell/></table:table-row></table:table-header-rows>)"
             R"(<table:table-row-group><table:table-row><table:table-cell office:value-type="float" office:value="3"/></table:table-row></table:table-row-group>)",
