@@ -28,7 +28,8 @@ struct PathInfo
 // (ENOENT and ENOTDIR for a missing one).
 int pathInfo(const std::string& path, PathInfo& info);
 
-// Moves from over to, replacing a file that is there; false on failure.
+// Moves from over to, replacing a file that is there whole (on another drive too, where the
+// move is a copy); false on failure, and the file that was there is as it was.
 bool replaceFile(const std::string& from, const std::string& to);
 void removeFile(const std::string& path);
 

@@ -129,8 +129,21 @@ int pathInfo(const std::string& path, PathInfo& info)
 
 bool replaceFile(const std::string& from, const std::string& to)
 {
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring source = wide(from), target = wide(to);
+    constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExW(source.c_str(), target.c_str(), kReplace))
+        return true;
+    if (GetLastError() != ERROR_NOT_SAME_DEVICE)
+        return false;
+    // On another drive a move is a copy, and a copy that fails halfway (a full or pulled-out
+    // stick) would have spoilt the file it was written over. The copy goes beside the target
+    // first, then replaces it with a move on that drive.
+    const std::wstring beside = target + L".~cqcx" + std::to_wstring(GetCurrentProcessId());
+    if (MoveFileExW(source.c_str(), beside.c_str(), kReplace | MOVEFILE_COPY_ALLOWED) &&
+        MoveFileExW(beside.c_str(), target.c_str(), kReplace))
+        return true;
+    DeleteFileW(beside.c_str());
+    return false;
 }
 
 void removeFile(const std::string& path)

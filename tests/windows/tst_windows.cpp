@@ -6,6 +6,7 @@
 #include "core/settings/settingsstore.h"
 #include "gui/info/systeminfo_windows.h"
 #include "gui/settings/appearance.h"
+#include "workbook/platform.h"
 #include "workbook/workbook.h"
 #include "workbook/xlsxwrite.h"
 
@@ -242,6 +243,38 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
         QCOMPARE(QDir(where).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名单.xlsx")});
+    }
+
+    // A file replaced on another drive, where a move is a copy: the new file arrives whole and
+    // nothing is left beside it. Under Wine, drive Z: reaches the host's tmpfs, another device.
+    void replaceOnAnotherDrive()
+    {
+        QTemporaryDir here;
+        QTemporaryDir there(QStringLiteral("Z:/dev/shm/抽签 名单-XXXXXX"));
+        if (!there.isValid())
+            QSKIP("no folder on a second drive");
+        const auto put = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+        const QString probe = here.filePath(QStringLiteral("probe"));
+        QVERIFY(put(probe, "p"));
+        if (MoveFileExW(wide(native(probe)), wide(native(there.filePath(QStringLiteral("probe")))), 0) ||
+            GetLastError() != ERROR_NOT_SAME_DEVICE)
+            QSKIP("the two folders are on one drive");
+
+        const QString from = here.filePath(QStringLiteral("新 名单.xlsx"));
+        const QString to = there.filePath(QStringLiteral("名单.xlsx"));
+        QVERIFY(put(from, "new"));
+        QVERIFY(put(to, "old"));
+        QVERIFY(wb::platform::replaceFile(native(from).toStdString(), native(to).toStdString()));
+        QFile result(to);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readAll(), QByteArray("new"));
+        QVERIFY(!QFile::exists(from));
+        QCOMPARE(QDir(there.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("名单.xlsx")});
     }
 
     // The results journal in a folder the ANSI code page cannot spell, with the system's own sync:
