@@ -53,9 +53,7 @@ bool measure(const QString& path, Measure& out)
         timespec t0{}, t1{};
         clock_gettime(CLOCK_MONOTONIC, &t0);
         {
-            wb::ReadLimits limits;
-            limits.maxColumn = 2;
-            const wb::ReadResult r = wb::readWorkbook(path.toStdString(), limits);
+            const wb::ReadResult r = wb::readWorkbook(path.toStdString(), wb::ReadLimits::columns(1, 2));
             m.error = static_cast<int>(r.error);
             m.rows = r.workbook && !r.workbook->sheets.empty() ? r.workbook->sheets[0].lastRow() : 0;
         }
@@ -104,6 +102,10 @@ int main(int argc, char** argv)
          [](const QString& p) { return BadWorkbooks::writeOdsRepeat(p, 65536, 16384, 8); }},
         {".ods, repeated 200-character cells", "repeat200.ods",
          [](const QString& p) { return BadWorkbooks::writeOdsRepeat(p, 65536, 16384, 200); }},
+        {".ods, 64 KB text, rows repeated", "repeatlong.ods",
+         [](const QString& p) { return BadWorkbooks::writeOdsRepeat(p, 65536, 2, 65536); }},
+        {".ods, 64 KB runs of spaces", "spaces.ods",
+         [](const QString& p) { return BadWorkbooks::writeOdsSpaces(p, 10000); }},
         {"entity bomb", "entities.xlsx", [](const QString& p) { return BadWorkbooks::writeEntityBomb(p); }},
         {"claims 1048576 rows", "tall.xlsx",
          [&](const QString& p) { return BadWorkbooks::writeTallClaim(p, rows); }},

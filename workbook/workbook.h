@@ -117,6 +117,26 @@ struct ReadLimits
     std::uint64_t maxFileBytes = 512ull * 1024 * 1024; // whole files (.xls, .csv) read into memory
     std::uint64_t maxCells = 8ull * 1024 * 1024;       // stored cells over all sheets
     std::uint64_t maxTextBytes = 128ull * 1024 * 1024; // text of the stored cells over all sheets
+
+    // The limits of a read that keeps columns first..last only, as the program reads a name list
+    // or a range. The text budget shrinks with the window to 128 bytes for each cell it can hold
+    // (16 MB for two columns over all sheets), several times what a name or a group takes, so
+    // that a file of a few hundred bytes that repeats a long text (rows repeated, runs of
+    // spaces) cannot make the read hold more than that.
+    static ReadLimits columns(int first, int last)
+    {
+        ReadLimits limits;
+        limits.firstColumn = first < 1 ? 1 : first;
+        limits.maxColumn = last;
+        const int width = last - limits.firstColumn + 1;
+        const std::uint64_t perCell = 128;
+        const std::uint64_t window = width > 0 ? static_cast<std::uint64_t>(width) *
+                                                     static_cast<std::uint64_t>(limits.maxRow) * perCell
+                                               : 0;
+        if (window < limits.maxTextBytes)
+            limits.maxTextBytes = window;
+        return limits;
+    }
 };
 
 struct ReadResult

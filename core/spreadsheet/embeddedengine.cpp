@@ -433,9 +433,7 @@ public:
         QString name = QFileInfo(path).fileName();
         if (name.isEmpty())
             name = path;
-        wb::ReadLimits limits;
-        limits.firstColumn = std::max(firstColumn, 1);
-        limits.maxColumn = std::min(lastColumn, kMaxColumn);
+        const wb::ReadLimits limits = wb::ReadLimits::columns(firstColumn, std::min(lastColumn, kMaxColumn));
         wb::ReadResult read = m_reader(path.toStdString(), limits);
         if (read.error == wb::ReadError::None && !read.workbook)
             read.error = wb::ReadError::Corrupt;

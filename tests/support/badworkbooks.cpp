@@ -330,7 +330,10 @@ bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes, int sheets)
         path, [&](Zip& zip) { zip.addRaw(kSheetPart, deflated, inflated, crc); }, workbook);
 }
 
-bool writeOdsRepeat(const QString& path, int rows, int columns, int textLength)
+namespace {
+
+// A one-sheet .ods whose table (named 基础数据) holds the rows given.
+bool writeOds(const QString& path, const QByteArray& rows)
 {
     QFile::remove(path);
     Zip zip(path);
@@ -342,18 +345,33 @@ bool writeOdsRepeat(const QString& path, int rows, int columns, int textLength)
         R"(<?xml version="1.0" encoding="UTF-8"?><manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">)"
         R"(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)"
         R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/></manifest:manifest>)");
-    const QByteArray text(textLength, 'x');
     zip.add(
         "content.xml",
         R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
         R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">)"
-        R"(<office:body><office:spreadsheet><table:table table:name="基础数据">)"
-        R"(<table:table-row table:number-rows-repeated=")" +
-            QByteArray::number(rows) + R"("><table:table-cell table:number-columns-repeated=")" +
-            QByteArray::number(columns) + R"(" office:value-type="string"><text:p>)" + text +
-            R"(</text:p></table:table-cell></table:table-row>)"
-            R"(</table:table></office:spreadsheet></office:body></office:document-content>)");
+        R"(<office:body><office:spreadsheet><table:table table:name="基础数据">)" +
+            rows + R"(</table:table></office:spreadsheet></office:body></office:document-content>)");
     return zip.ok();
+}
+
+} // namespace
+
+bool writeOdsRepeat(const QString& path, int rows, int columns, int textLength)
+{
+    const QByteArray text(textLength, 'x');
+    return writeOds(path, R"(<table:table-row table:number-rows-repeated=")" + QByteArray::number(rows) +
+                              R"("><table:table-cell table:number-columns-repeated=")" +
+                              QByteArray::number(columns) + R"(" office:value-type="string"><text:p>)" +
+                              text + R"(</text:p></table:table-cell></table:table-row>)");
+}
+
+bool writeOdsSpaces(const QString& path, int runs)
+{
+    QByteArray spaces;
+    for (int i = 0; i < runs; ++i)
+        spaces += R"(<text:s text:c="65536"/>)";
+    return writeOds(path, R"(<table:table-row><table:table-cell office:value-type="string"><text:p>a)" +
+                              spaces + R"(</text:p></table:table-cell></table:table-row>)");
 }
 
 bool writeEntityBomb(const QString& path)

@@ -32,6 +32,9 @@ bool writeZipBomb(const QString& path, std::uint64_t inflatedBytes, int sheets =
 // An .ods whose one row, repeated rows times, holds one text cell of textLength characters
 // repeated over columns: a few hundred bytes that stand for rows x columns cells.
 bool writeOdsRepeat(const QString& path, int rows, int columns, int textLength);
+// An .ods whose one cell holds runs of 65,536 spaces (<text:s text:c="65536"/>), 25 bytes of
+// markup each.
+bool writeOdsSpaces(const QString& path, int runs);
 // An .xlsx whose worksheet opens with a DOCTYPE of nested entities (billion laughs).
 bool writeEntityBomb(const QString& path);
 // An .xlsx of rows, then one more cell at the sheet's last row (1048576) and a dimension that

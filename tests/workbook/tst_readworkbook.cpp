@@ -552,6 +552,32 @@ private Q_SLOTS:
         QCOMPARE(r.error, wb::ReadError::TooLarge);
     }
 
+    // A read of a few columns, as the program reads a name list, holds little text however much a
+    // file repeats: one long text over every row is refused, a full list of names of ordinary
+    // length is read.
+    void columnsBudget_data()
+    {
+        QTest::addColumn<int>("characters"); // of the one text repeated over 65,536 rows of A and B
+        QTest::addColumn<int>("error");
+        QTest::newRow("names") << 20 << int(wb::ReadError::None);
+        QTest::newRow("64 KB texts") << 65536 << int(wb::ReadError::TooLarge);
+    }
+    void columnsBudget()
+    {
+        QFETCH(int, characters);
+        QFETCH(int, error);
+        const std::string file =
+            zipFile(ods(R"(<table:table table:name="t"><table:table-row table:number-rows-repeated="65536">)"
+                        R"(<table:table-cell table:number-columns-repeated="2"><text:p>)" +
+                        std::string(static_cast<std::size_t>(characters), 'x') +
+                        "</text:p></table:table-cell></table:table-row></table:table>"),
+                    ".ods");
+        const wb::ReadResult r = wb::readWorkbook(file, wb::ReadLimits::columns(1, 2));
+        QCOMPARE(int(r.error), error);
+        if (r.error == wb::ReadError::None)
+            QCOMPARE(r.workbook->sheets[0].lastRow(), 65536);
+    }
+
     // A streamed part gives the same cells as the part inflated whole, wherever its chunks end,
     // and a window of columns gives the same cells as the whole sheet in those columns.
     void streamedAsWhole_data()

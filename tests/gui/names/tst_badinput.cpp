@@ -127,6 +127,8 @@ bool build(const QString& kind, const QString& path)
         return writeRepeatedSheet(path, kNew, 20000, 1000000);
     if (kind == QLatin1String("ods repeat"))
         return writeOdsRepeat(path, 65536, 16384, 2000);
+    if (kind == QLatin1String("ods spaces"))
+        return writeOdsSpaces(path, 10000);
     if (kind == QLatin1String("entities"))
         return writeEntityBomb(path);
     if (kind == QLatin1String("tall claim"))
@@ -298,6 +300,9 @@ class TestBadInput : public QObject, MainWindowFixture
         // One cell of 2000 characters repeated over the whole sheet: gigabytes of copies.
         QTest::newRow("重复的长文本单元格 ods") << "ods repeat"
                                                 << "重复.ods" << int(Refused) << "文件解压后过大";
+        // 250 KB of markup that stands for 650 MB of spaces in one cell.
+        QTest::newRow("一个单元格里的大量空格 ods") << "ods spaces"
+                                                    << "空格.ods" << int(Refused) << "文件解压后过大";
         QTest::newRow("DOCTYPE 实体") << "entities"
                                       << "实体.xlsx" << int(Refused) << "文件已损坏或不完整";
         QTest::newRow("声称 1048576 行") << "tall claim"
