@@ -24,8 +24,9 @@ std::optional<FontSpec> FontSpec::parse(const QString& text)
 
     bool ok = false;
     const double size = fields[2].trimmed().toDouble(&ok);
-    // A point size the toolkit can really use; anything else cannot be applied.
-    if (!ok || !std::isfinite(size) || size <= 0 || size > 2048)
+    // A point size the toolkit can really use; anything else cannot be applied. It is kept as a
+    // float, where a size too small for one would be 0.
+    if (!ok || !std::isfinite(size) || size <= 0 || size > 2048 || static_cast<float>(size) <= 0)
         return std::nullopt;
     fontSpec.size = static_cast<float>(size);
 

@@ -92,6 +92,8 @@ void TestFontSpec::unusable_data()
     QTest::newRow("size zero") << "楷体,常规,0,0";
     QTest::newRow("size negative") << "楷体,常规,-12,0";
     QTest::newRow("size 1e9") << "楷体,常规,1e9,0";
+    // Above zero as a double, zero as the float a font size is kept in.
+    QTest::newRow("size 1e-50") << "楷体,常规,1e-50,0";
     QTest::newRow("size inf") << "楷体,常规,inf,0";
     QTest::newRow("size nan") << "楷体,常规,nan,0";
     QTest::newRow("colour not a number") << "楷体,常规,38,red";
